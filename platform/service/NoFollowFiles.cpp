@@ -1,5 +1,7 @@
 #include "platform/service/NoFollowFiles.h"
 
+#include "platform/core/WholeFile.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -26,22 +28,6 @@ struct Fd
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
 };
-
-bool WriteAll(int fd, const QByteArray &data)
-{
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -94,7 +80,7 @@ bool ReplaceFileNoFollow(const QString &AFolder, const QString &AName, const QBy
     bool ok;
     {
         const Fd file(fd);
-        ok = ::fchmod(file.fd, AMode) == 0 && WriteAll(file.fd, AData) && ::fsync(file.fd) == 0;
+        ok = ::fchmod(file.fd, AMode) == 0 && qor::WriteEvery(file.fd, AData) && ::fsync(file.fd) == 0;
     }
     ok = ok && ::renameat(dir.fd, temp.constData(), dir.fd, name.constData()) == 0;
     if (!ok) {

@@ -5,7 +5,7 @@
 #include "controls/QorMsgBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/core/QorError.h"
-#include "platform/win/NativePath.h"
+#include "reports/engine/core/TemplateStore.h"
 #include "reports/engine/QorReportInfo.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/sales/QorItemJobCrossReport.h"
@@ -255,8 +255,7 @@ void RunReport(TfrmQorForm *AOwner, const TQorReportVars &AVars)
         if (!RptMod || !RptMod->Connection())
             throw qor::Error(QStringLiteral("Chưa có kết nối đến cơ sở dữ liệu để in báo cáo."));
         LoadReportInfo(*RptMod->Connection(), vars);
-        const QString native = win::NativePath(vars.ReportFile);
-        if (vars.ReportFile.isEmpty() || !QFileInfo(native).isFile()) {
+        if (vars.ReportFile.isEmpty() || !QFileInfo(rpt::TemplateFileToRead(vars.ReportFile)).isFile()) {
             MsgBox(QStringLiteral("Chương trình không tìm được tệp mẫu in \"%1\".").arg(vars.ReportFile), 16);
             return;
         }

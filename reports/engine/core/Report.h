@@ -51,6 +51,9 @@ public:
     // a page, beside the pages), each named once in the order met: such elements print as
     // nothing, and the preview says so.
     const QStringList &UndrawnObjectKinds() const { return m_undrawnKinds; }
+    // The elements of kinds the engine does not read that stand beside the pages, as the template
+    // wrote them: a template saved again keeps them.
+    const QList<KeptElementAt> &KeptElements() const { return m_keptElements; }
     const QString &Folder() const { return m_folder; }
     std::vector<std::unique_ptr<Page>> &Pages() { return m_pages; }
     const std::vector<std::unique_ptr<Page>> &Pages() const { return m_pages; }
@@ -152,6 +155,7 @@ private:
     QString m_fileName;
     QString m_folder;
     QStringList m_undrawnKinds;
+    QList<KeptElementAt> m_keptElements;
     QList<TemplateVariable> m_templateVariables;
     QHash<QString, Variable> m_variables;        // upper-cased name
     QHash<QString, Variable> m_globals;

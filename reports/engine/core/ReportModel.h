@@ -127,6 +127,15 @@ public:
 inline const QString QRCodeDefaultText = QStringLiteral("Tavrin QR code");
 inline const QString NapasQRCodeDefaultText = QStringLiteral("Tavrin QR code for Napas247");
 
+// An element of a kind the engine does not read that stands among pages or bands, as the
+// template wrote it, with the number of pages (or of the page's bands) before it: a template saved
+// again keeps it in its place.
+struct KeptElementAt
+{
+    qsizetype after = 0;
+    QString xml;
+};
+
 class Band
 {
 public:
@@ -154,6 +163,8 @@ public:
     // A page left out of the printed report: a layout a runner shows instead of another.
     bool visible = true;
     std::vector<std::unique_ptr<Band>> bands;
+    // Elements of kinds the engine does not read, among the bands.
+    QList<KeptElementAt> keptElements;
 
     QSizeF PaperSize() const { return landscape ? paperMm.transposed() : paperMm; }
     // The printable width in report units.

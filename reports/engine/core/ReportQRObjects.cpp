@@ -4,12 +4,12 @@
 #include "platform/core/QorError.h"
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/ReportFunctions.h"
+#include "reports/engine/core/TemplateStore.h"
 #include "reports/engine/qrcode/QorNapasPayload.h"
 #include "reports/engine/qrcode/QorQRPictures.h"
 
 #include <QFile>
 #include <QFont>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QLocale>
@@ -325,7 +325,7 @@ QList<std::pair<QString, QString>> QRPropertyDiff(const QRCodeView &qr)
 
 void SaveQRObjects(const Report &report, const QString &path)
 {
-    QFile in(path);
+    QFile in(TemplateFileToRead(path));
     if (!in.open(QIODevice::ReadOnly))
         throw qor::Error(QStringLiteral("Không đọc được tệp mẫu in \"%1\".").arg(path));
     const QByteArray source = in.readAll();
@@ -359,9 +359,7 @@ void SaveQRObjects(const Report &report, const QString &path)
     if (xml.hasError() || next != objects.size())
         throw qor::Error(QStringLiteral("Tệp mẫu in \"%1\" đã bị thay đổi, không ghi được các đối tượng QR code vào đó.")
                              .arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(target) != target.size() || !file.commit())
-        throw qor::Error(QStringLiteral("Không ghi được tệp mẫu in \"%1\".").arg(path));
+    StoreTemplate(path, target);
 }
 
 } // namespace rpt

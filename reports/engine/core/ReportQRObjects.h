@@ -25,11 +25,12 @@ bool IsQRElement(QStringView name);
 // The QR objects of the report's pages, in the template's order.
 std::vector<QRCodeView *> QRObjects(const Report &report);
 
-// Writes the QR objects' properties back into the template file they were read from, property
-// by property where it differs from the object's default ("BarcodeFormat.RoundCorner",
-// "BarcodeData.AccountCode", ...); everything else of the file stays as it is. The file is
-// replaced only once the whole of it is written. Throws qor::Error when the file cannot be read
-// or written, or no longer holds those objects.
+// Writes the QR objects' properties back into the template named path (the file it is read from),
+// property by property where it differs from the object's default ("BarcodeFormat.RoundCorner",
+// "BarcodeData.AccountCode", ...); everything else of the file stays as it is. Saved as the
+// designer saves (StoreTemplate): into the user's own copy, the file before kept beside it, nothing
+// replaced unless written whole. Throws qor::Error when the file cannot be read or written, or no
+// longer holds those objects.
 void SaveQRObjects(const Report &report, const QString &path);
 // The format, text and payment properties of a QR object that differ from a new object of the
 // same class, as attribute name and value, in the engine's order.

@@ -7,6 +7,7 @@
 
 #include "platform/core/QorError.h"
 #include "platform/win/NativePath.h"
+#include "reports/engine/core/TemplateStore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -229,7 +230,7 @@ public:
                 ReadPage(xml);
             } else {
                 NameUndrawn(xml.name().toString());
-                xml.skipCurrentElement();
+                m_report.m_keptElements.append({qsizetype(m_report.m_pages.size()), KeptElement(xml)});
             }
         }
         if (xml.hasError())
@@ -267,7 +268,7 @@ private:
                 ReadBand(xml, *page, limits);
             } else {
                 NameUndrawn(xml.name().toString());
-                xml.skipCurrentElement();
+                page->keptElements.append({qsizetype(page->bands.size()), KeptElement(xml)});
             }
         }
         m_report.m_pages.push_back(std::move(page));
@@ -390,8 +391,10 @@ private:
 
 void Report::LoadFromFile(const QString &path)
 {
+    // The user's own copy when there is one; pictures named beside the template are still looked
+    // for beside the program's, so that a saved design prints as it did before the save.
     const QString native = win::NativePath(path);
-    QFile file(native);
+    QFile file(TemplateFileToRead(path));
     if (!file.open(QIODevice::ReadOnly))
         throw qor::Error(QStringLiteral("Không đọc được tệp mẫu in \"%1\".").arg(path));
     const QByteArray bytes = file.readAll();
@@ -405,6 +408,7 @@ void Report::LoadFromText(const QString &xml, const QString &folder, const QStri
     m_variables.clear();
     m_templateVariables.clear();
     m_undrawnKinds.clear();
+    m_keptElements.clear();
     m_prepared = PreparedReport();
     m_fileName.clear();
     m_folder = folder;
@@ -416,6 +420,7 @@ void Report::LoadFromText(const QString &xml, const QString &folder, const QStri
         m_variables.clear();
         m_templateVariables.clear();
         m_undrawnKinds.clear();
+        m_keptElements.clear();
         throw;
     }
 }

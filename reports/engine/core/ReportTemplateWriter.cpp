@@ -1,14 +1,12 @@
 #include "reports/engine/core/ReportTemplateWriter.h"
 
-#include "platform/core/QorError.h"
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/ReportAddinReader.h"
 #include "reports/engine/core/ReportAddinWriter.h"
 #include "reports/engine/core/ReportQRObjects.h"
+#include "reports/engine/core/TemplateStore.h"
 
-#include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -195,6 +193,14 @@ void WriteKeptElement(QXmlStreamWriter &xml, const QString &text)
     }
 }
 
+// The kept elements that stood before the sibling at index (all that are left at the last one).
+void WriteKeptBefore(QXmlStreamWriter &xml, const QList<KeptElementAt> &kept, qsizetype index, bool last)
+{
+    for (const KeptElementAt &element : kept)
+        if (element.after == index || (last && element.after > index))
+            WriteKeptElement(xml, element.xml);
+}
+
 void WriteBand(QXmlStreamWriter &xml, const Band &band)
 {
     xml.writeStartElement(QStringLiteral("Band"));
@@ -224,8 +230,12 @@ void WritePage(QXmlStreamWriter &xml, const Page &page)
                                                               Number(page.marginRight), Number(page.marginBottom)}
                                                       .join(u','));
     WriteIf(xml, !page.visible, "visible", QStringLiteral("0"));
-    for (const auto &band : page.bands)
-        WriteBand(xml, *band);
+    const qsizetype bands = qsizetype(page.bands.size());
+    for (qsizetype i = 0; i < bands; ++i) {
+        WriteKeptBefore(xml, page.keptElements, i, false);
+        WriteBand(xml, *page.bands[size_t(i)]);
+    }
+    WriteKeptBefore(xml, page.keptElements, bands, true);
     xml.writeEndElement();
 }
 
@@ -249,8 +259,12 @@ QString TemplateXml(const Report &report)
         xml.writeCharacters(v.expression);
         xml.writeEndElement();
     }
-    for (const auto &page : report.Pages())
-        WritePage(xml, *page);
+    const qsizetype pages = qsizetype(report.Pages().size());
+    for (qsizetype i = 0; i < pages; ++i) {
+        WriteKeptBefore(xml, report.KeptElements(), i, false);
+        WritePage(xml, *report.Pages()[size_t(i)]);
+    }
+    WriteKeptBefore(xml, report.KeptElements(), pages, true);
     xml.writeEndElement();
     xml.writeEndDocument();
     return text;
@@ -269,27 +283,9 @@ QString TemplateBackupPath(const QString &path)
     return path + QStringLiteral(".bak");
 }
 
-namespace {
-
-void ReplaceFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw qor::Error(QStringLiteral("Không ghi được tệp \"%1\": %2.").arg(path, file.errorString()));
-}
-
-} // namespace
-
 void SaveTemplate(const Report &report, const QString &path)
 {
-    const QByteArray bytes = TemplateXml(report).toUtf8();
-    QFile previous(path);
-    if (previous.exists()) {
-        if (!previous.open(QIODevice::ReadOnly))
-            throw qor::Error(QStringLiteral("Không đọc được tệp mẫu in \"%1\" để giữ bản cũ.").arg(path));
-        ReplaceFile(TemplateBackupPath(path), previous.readAll());
-    }
-    ReplaceFile(path, bytes);
+    StoreTemplate(path, TemplateXml(report).toUtf8());
 }
 
 } // namespace rpt

@@ -19,9 +19,9 @@ QString ObjectXml(const ReportObject &object);
 // "BCTH.fr3" keeps "BCTH.fr3.bak".
 QString TemplateBackupPath(const QString &path);
 
-// Saves the template into path. A file already there is kept beside it first (TemplateBackupPath);
-// the new file replaces the old one only once the whole of it is written. Throws qor::Error
-// naming the file when either cannot be written.
+// Saves the template named path as the user's own (StoreTemplate): the file read until now is kept
+// beside it (TemplateBackupPath), and nothing is replaced unless both are written whole. Throws
+// qor::Error saying why, with both files as they were.
 void SaveTemplate(const Report &report, const QString &path);
 
 } // namespace rpt

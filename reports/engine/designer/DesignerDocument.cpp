@@ -4,6 +4,7 @@
 #include "platform/win/WinMessages.h"
 #include "platform/core/QorError.h"
 #include "reports/engine/core/ReportTemplateWriter.h"
+#include "reports/engine/core/TemplateStore.h"
 
 #include <QFileInfo>
 #include <QUndoCommand>
@@ -132,6 +133,11 @@ void Document::Save()
 {
     SaveTemplate(m_template, m_path);
     m_undo.setClean();
+}
+
+QString Document::SavePath() const
+{
+    return UserTemplatePath(m_path);
 }
 
 std::unique_ptr<Report> Document::PreviewCopy() const

@@ -63,8 +63,11 @@ public:
     // A name no page, band or object of the template has: prefix followed by a number.
     QString NewName(const QString &prefix) const;
 
-    // Writes the template file, keeping the previous one beside it.
+    // Writes the template as the user's own (SaveTemplate), keeping the file read until now beside
+    // it; throws qor::Error with both files as they were when it cannot.
     void Save();
+    // The file the template is saved into: the user's own copy of it.
+    QString SavePath() const;
 
     // The template as it stands, read apart with what the run gave the report: laid out and
     // printed as the report would print it, without touching the template.

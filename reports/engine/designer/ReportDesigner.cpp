@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -110,7 +111,8 @@ void ReportDesigner::BuildToolBar()
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout()->addWidget(bar);
-    AddAction(bar, QStringLiteral("actSave"), QStringLiteral("Lưu"), QKeySequence::Save, [this] { Save(); });
+    AddAction(bar, QStringLiteral("actSave"), QStringLiteral("Lưu"), QKeySequence::Save, [this] { Save(); })
+        ->setToolTip(QStringLiteral("Lưu mẫu in vào \"%1\"").arg(QDir::toNativeSeparators(m_document->SavePath())));
     AddAction(bar, QStringLiteral("actPreview"), QStringLiteral("Xem trước"), QKeySequence(Qt::Key_F5), [this] { Preview(); });
     bar->addSeparator();
     QAction *undo = m_document->Undo().createUndoAction(this, QStringLiteral("Hoàn tác"));

@@ -10,7 +10,7 @@
 #include "framework/QorForm.h"
 #include "framework/QorFormRegistry.h"
 #include "platform/core/QorError.h"
-#include "platform/win/NativePath.h"
+#include "reports/engine/core/TemplateStore.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportInfo.h"
 #include "reports/engine/QorReportMod.h"
@@ -63,7 +63,7 @@ TRptMod &Module()
 // found; a path that finds nothing is named in the message.
 bool TemplateFound(const QString &AFile)
 {
-    if (!AFile.isEmpty() && QFileInfo(win::NativePath(AFile)).isFile())
+    if (!AFile.isEmpty() && QFileInfo(rpt::TemplateFileToRead(AFile)).isFile())
         return true;
     MsgBox(QStringLiteral("Chương trình không tìm được tệp mẫu in \"%1\".").arg(AFile), kError);
     return false;

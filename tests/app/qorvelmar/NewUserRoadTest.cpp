@@ -19,6 +19,7 @@
 #include "framework/QorTransaction.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/core/TemplateStore.h"
 #include "reports/forms/QorFilterBuilder.h"
 #include "reports/forms/QorReportOptions.h"
 #include "sales/QorTransList.h"
@@ -224,6 +225,9 @@ protected:
     void runProgram(ui::ScriptedModalRunner &ARunner, std::function<void(TfrmMain &)> AScript)
     {
         TQorStartupOptions o = ProgramStartupOptions();
+        // The program reads the user's own templates first; the road's user has his folder here.
+        EXPECT_EQ(rpt::UserTemplateFolder(), rpt::DefaultUserTemplateFolder());
+        rpt::SetUserTemplateFolder(tmp.filePath(QStringLiteral("data")));
         o.ProgramFolder = tmp.path();
         o.RoamingFolder = tmp.filePath(QStringLiteral("roaming"));
         o.CreateMainWindow = [AScript] {

@@ -166,3 +166,44 @@ TEST(TemplateWriter, AFailedSaveLeavesTheFileAsItWas)
     EXPECT_THROW(rpt::SaveTemplate(report, path), std::exception);
     EXPECT_EQ(ReadAll(path), EveryProperty.toUtf8());
 }
+
+// Elements of kinds the engine does not read are kept on a page and beside the pages as they are
+// in bands: whole, still named as not drawn, and in their place among the pages and bands.
+TEST(TemplateWriter, ElementsOutsideBandsAreKeptInTheirPlace)
+{
+    const QString source = QStringLiteral(R"(<QorReport version="1">
+  <DataSets><DataSet name="frxItems" sql="SELECT 1"/></DataSets>
+  <Page name="Page1">
+    <Band kind="ReportTitle" name="Title1" height="20"/>
+    <Script language="PascalScript">begin
+  x := 1;
+end.</Script>
+    <Band kind="MasterData" name="MD1" height="18" dataset="frxItems"/>
+    <Notes>a</Notes>
+  </Page>
+  <Styles><Style name="S1"/></Styles>
+  <Page name="Page2"/>
+  <Trailer/>
+</QorReport>)");
+    rpt::Report original, again;
+    original.LoadFromText(source);
+    RoundTrip(original, again);
+    EXPECT_EQ(DumpTemplate(again), DumpTemplate(original));
+    EXPECT_EQ(again.UndrawnObjectKinds(), (QStringList{QStringLiteral("DataSets"), QStringLiteral("Script"),
+                                                       QStringLiteral("Notes"), QStringLiteral("Styles"),
+                                                       QStringLiteral("Trailer")}));
+    // In the order the template had them, by hand: each element between the same neighbours.
+    const QString xml = rpt::TemplateXml(again);
+    const QStringList order = {QStringLiteral("<DataSets>"), QStringLiteral("<DataSet name=\"frxItems\" sql=\"SELECT 1\"/>"),
+                               QStringLiteral("name=\"Page1\""), QStringLiteral("name=\"Title1\""),
+                               QStringLiteral("<Script language=\"PascalScript\">begin\n  x := 1;\nend.</Script>"),
+                               QStringLiteral("name=\"MD1\""), QStringLiteral("<Notes>a</Notes>"),
+                               QStringLiteral("<Style name=\"S1\"/>"), QStringLiteral("name=\"Page2\""),
+                               QStringLiteral("<Trailer/>")};
+    qsizetype at = 0;
+    for (const QString &piece : order) {
+        const qsizetype found = xml.indexOf(piece, at);
+        EXPECT_GE(found, at) << piece.toStdString() << " in\n" << xml.toStdString();
+        at = qMax(at, found);
+    }
+}

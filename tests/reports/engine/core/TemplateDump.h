@@ -81,19 +81,31 @@ inline QString KeptText(const QStringList &elements)
     return QString(elements.join(u'\n')).replace(layout, QStringLiteral("><"));
 }
 
-// The whole template: copies, its own variables, pages, bands, objects, kept elements' kinds.
+// Kept elements among pages or bands, each with the number of its known siblings before it.
+inline QStringList KeptPlaces(const QString &indent, const QList<rpt::KeptElementAt> &elements)
+{
+    QStringList out;
+    for (const rpt::KeptElementAt &kept : elements)
+        out << indent + QStringLiteral("kept ") + QString::number(kept.after) + u' ' + KeptText({kept.xml});
+    return out;
+}
+
+// The whole template: copies, its own variables, pages, bands, objects, kept elements' kinds and
+// the elements kept wherever they stand.
 inline QStringList DumpTemplate(const rpt::Report &r)
 {
     QStringList out{QStringLiteral("copies ") + N(r.PrintSettings().Copies)};
     for (const rpt::Report::TemplateVariable &v : r.TemplateVariables())
         out << QStringLiteral("var ") + v.name + u'=' + v.expression;
     out << QStringLiteral("undrawn ") + r.UndrawnObjectKinds().join(u',');
+    out << KeptPlaces(QString(), r.KeptElements());
     for (const auto &page : r.Pages()) {
         out << QStringList{QStringLiteral("page"), page->name, DumpNumber(page->paperMm.width()),
                            DumpNumber(page->paperMm.height()), B(page->landscape), B(page->visible),
                            DumpNumber(page->marginLeft), DumpNumber(page->marginTop), DumpNumber(page->marginRight),
                            DumpNumber(page->marginBottom)}
                    .join(u'|');
+        out << KeptPlaces(QStringLiteral(" "), page->keptElements);
         for (const auto &band : page->bands) {
             out << QStringList{QStringLiteral(" band"), rpt::BandKindName(band->kind), band->name,
                                DumpNumber(band->height), band->dataSet, band->condition, B(band->visible),

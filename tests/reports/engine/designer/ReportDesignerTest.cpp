@@ -19,6 +19,8 @@
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/core/ReportAddinModel.h"
 #include "reports/engine/core/ReportTemplateWriter.h"
+#include "reports/engine/core/TemplateStore.h"
+#include "shell/QorSessionInfo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -230,6 +233,64 @@ TEST_F(ReportDesignerTest, AddMoveResizeEditUndoSaveAndReadBack)
     EXPECT_EQ(again.VariableExpression(QStringLiteral("TITLE1")), QStringLiteral("'DANH SÁCH'"));
     designer.close();
     EXPECT_TRUE(sink.shown().isEmpty());  // nothing left to save: no question
+}
+
+// The designer saves into the user's own folder, keeping what it does not draw on the page and
+// beside the pages; a save that would write through a link planted at the backup is refused with
+// a message, the change still held in the window and both files as they were.
+TEST_F(ReportDesignerTest, SaveGoesToTheUsersFolderAndARefusedSaveSaysSo)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    QByteArray withScripts = Fixture;
+    withScripts.replace("<Page name", "<DataSets><DataSet name=\"frxItems\"/></DataSets>\n  <Page name");
+    withScripts.replace("</Band>\n    <Band kind=\"MasterData\"",
+                        "</Band>\n    <Script>begin end.</Script>\n    <Band kind=\"MasterData\"");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(withScripts);
+    }
+    const QVariant programBefore = SessionInfo[ProgramFolder];
+    const QString userBefore = rpt::UserTemplateFolder();
+    const auto restore = qScopeGuard([&] {
+        SessionInfo[ProgramFolder] = programBefore;
+        rpt::SetUserTemplateFolder(userBefore);
+    });
+    SessionInfo[ProgramFolder] = dir.path() + u'/';
+    rpt::SetUserTemplateFolder(dir.filePath(QStringLiteral("user")));
+    const QString own = dir.filePath(QStringLiteral("user/DANHSACH.fr3"));
+
+    ReportDesigner designer(path, &run);
+    EXPECT_TRUE(designer.Action(QStringLiteral("actSave"))->toolTip().contains(QDir::toNativeSeparators(own)));
+    designer.GetDocument().Apply(QStringLiteral("Nội dung"),
+                                 [](rpt::Report &r) { r.FindMemo(QStringLiteral("lbTitle"))->text = QStringLiteral("ĐÃ SỬA"); });
+    EXPECT_TRUE(designer.Save());
+    EXPECT_EQ(ReadAll(path), withScripts) << "the program's template is not touched";
+    rpt::Report again;
+    again.LoadFromFile(path);
+    EXPECT_EQ(Memo(again, "lbTitle").text, QStringLiteral("ĐÃ SỬA"));
+    const QByteArray saved = ReadAll(own);
+    EXPECT_TRUE(saved.contains("<Script>begin end.</Script>")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("<DataSets>")) << saved.toStdString();
+    EXPECT_TRUE(sink.shown().isEmpty());
+
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    ASSERT_TRUE(QFile::remove(rpt::TemplateBackupPath(own)));
+    ASSERT_TRUE(QFile::link(outside, rpt::TemplateBackupPath(own)));
+    designer.GetDocument().Apply(QStringLiteral("Nội dung"),
+                                 [](rpt::Report &r) { r.FindMemo(QStringLiteral("lbTitle"))->text = QStringLiteral("LẦN HAI"); });
+    EXPECT_FALSE(designer.Save());
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_TRUE(sink.last().text.contains(QStringLiteral("không phải là một tệp thường"))) << sink.last().text.toStdString();
+    EXPECT_TRUE(designer.GetDocument().IsModified());
+    EXPECT_TRUE(designer.windowTitle().endsWith(QStringLiteral(" *")));
+    EXPECT_EQ(ReadAll(own), saved);
+    EXPECT_EQ(ReadAll(outside), QByteArray("x"));
 }
 
 TEST_F(ReportDesignerTest, CopyPasteDeleteAlignAndBands)
