@@ -230,7 +230,8 @@ public:
                 ReadPage(xml);
             } else {
                 NameUndrawn(xml.name().toString());
-                m_report.m_keptElements.append({qsizetype(m_report.m_pages.size()), KeptElement(xml)});
+                m_report.m_keptElements.append(
+                    {qsizetype(m_report.m_pages.size()), KeptElement(xml, Unknown(xml))});
             }
         }
         if (xml.hasError())
@@ -268,7 +269,7 @@ private:
                 ReadBand(xml, *page, limits);
             } else {
                 NameUndrawn(xml.name().toString());
-                page->keptElements.append({qsizetype(page->bands.size()), KeptElement(xml)});
+                page->keptElements.append({qsizetype(page->bands.size()), KeptElement(xml, Unknown(xml))});
             }
         }
         m_report.m_pages.push_back(std::move(page));
@@ -383,6 +384,12 @@ private:
             }
         }
         page.bands.push_back(std::move(band));
+    }
+
+    // An element the reader does not draw, named by its own tag in a message about it.
+    TemplateObject Unknown(const QXmlStreamReader &xml) const
+    {
+        return {m_source, xml.name().toString(), TemplateText(xml.attributes(), "name")};
     }
 
     Report &m_report;
