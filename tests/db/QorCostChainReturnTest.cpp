@@ -3,6 +3,8 @@
 // line first for last in first out.
 #include "db/QorCostLayers.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,5 +47,41 @@ TEST(CostChainReturn, AReturnTakesItsPurchasesLinesInTheMethodsOrder)
         EXPECT_TRUE(cover.Done());
         EXPECT_EQ(cover.Total(), TQorDecimal(c.Expected));
         ASSERT_EQ(cover.Batches().size(), 1u);
+    }
+}
+
+// An opening voucher holds three layers of 5, of two purchases. Earlier issues took 4 of the
+// voucher, 2 of them sent back to the supplier of purchase 2. The 2 sent back are laid once on
+// purchase 2's layers, the other 2 in the method's order over all of them:
+// - first in first out, layers of purchases 1, 2, 2: the 2 back on purchase 2's oldest layer
+//   (5 - 2 = 3), the 2 others on the voucher's oldest layer (5 - 2 = 3): 3 3 5;
+// - last in first out, layers of purchases 2, 2, 1: the 2 back on purchase 2's newest layer
+//   (5 - 2 = 3), the 2 others on the voucher's newest layer (5 - 2 = 3): 5 3 3.
+// Laid again for purchase 2's second layer, the returns would take all 4 from one layer: 5 1 5.
+TEST(CostChainReturn, ThePurchasesReturnsAreLaidOnceOnItsLayers)
+{
+    struct Case
+    {
+        bool FromNewest;
+        std::vector<int> Sources;
+        const char *Balances;
+    };
+    for (const Case &c : {Case{false, {1, 2, 2}, "3 3 5"}, Case{true, {2, 2, 1}, "5 3 3"}}) {
+        SCOPED_TRACE(c.FromNewest ? "last in first out" : "first in first out");
+        std::vector<TCostLayer> layers;
+        std::vector<TLayerTaken> taken;
+        for (const int source : c.Sources) {
+            TCostLayer l;
+            l.InvoiceID = 9;
+            l.SourceID = source;
+            l.Qty = TQorDecimal(5);
+            layers.push_back(l);
+            taken.push_back({TQorDecimal(4), TQorDecimal(source == 2 ? 2 : 0)});
+        }
+        LayTakenOnVoucher(layers, taken, c.FromNewest);
+        QStringList balances;
+        for (const TCostLayer &l : layers)
+            balances << l.Balance.ToString();
+        EXPECT_EQ(balances.join(u' '), QString::fromLatin1(c.Balances));
     }
 }

@@ -788,6 +788,23 @@ TEST_F(SalePaymentTest, AVoucherThatWouldPostNothingIsRefused)
     }
 }
 
+// A row that pays nothing but grants a discount settles the invoice by the discount alone: it
+// posts, and is saved. HD002 owes 600,000; the receipt pays 0 and grants 5 on it: the row's line
+// moves no money (0, discount 5) and the discount line debits 23 and credits 131 with 5; opened
+// again, the row shows HD002's 1,000,000, the discount 5, the 600,000 owed before it, and 0 paid.
+TEST_F(SalePaymentTest, ARowSettledByADiscountAloneIsSavedWithItsDiscountLine)
+{
+    auto form = openPayment(46);
+    header(*form);
+    form->ebtAccountDiscount_ID->SQLLookup()->SetID(kDiscountAccount);
+    pay(*form, 1, kI1, QStringLiteral("0"), QStringLiteral("5"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 v = lastVoucher();
+    EXPECT_EQ(lines(v), (QStringList{QStringLiteral("1 1/3 1 0 5 1001"), QStringLiteral("- 23/3 1 5 0 1001")}));
+    EXPECT_EQ(grid(*openPayment(46, v)), QStringList{QStringLiteral("HD002 %1 1000000 5 600000 0").arg(day(1))});
+}
+
 // A rate is a positive number the columns hold: 0, a negative rate, one of 20 digits or one with
 // more decimals than the column keeps are refused where they are typed (the voucher keeps its
 // rate), and a save with one typed writes nothing. 100 USD booked at 25,000 and received at

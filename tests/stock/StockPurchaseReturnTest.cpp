@@ -194,4 +194,23 @@ TEST_F(StockPurchaseReturnTest, AStoredReturnEditedPostsItsNewPriceAndNothingOfT
     }
 }
 
+// Goods given back with no price are an ordinary return, costed as any issue: 10 bought at
+// 100,000 on day 1, 5 given back unpriced on day 3 (saved at 5 × 100,000 = 500,000 on both
+// sides). A purchase of 10 at 80,000 dated day 0 is typed afterwards: recalculated, first in,
+// first out, the 5 now leave from the day-0 purchase, 5 × 80,000 = 400,000, and the supplier is
+// debited the same 400,000; nothing goes to 632, as it would for a return at a price.
+TEST_F(StockPurchaseReturnTest, AReturnWithNoPriceIsCostedAsAnyIssueAndDebitsTheSupplierItsCost)
+{
+    received(kFifoGoods, kStore, 1, "10", "100000");
+    auto back = voucher(99, 3, kSupplier, kFifoGoods, kStore);
+    type(*back, scQty, 1, QStringLiteral("5"));
+    type(*back, scPrice, 1, QStringLiteral("0"));
+    saved(*back);
+    const qint64 id = back->GetCardID();
+    EXPECT_EQ(net(id), QStringLiteral("1561 -500000 | 331 500000"));
+    received(kFifoGoods, kStore, 0, "10", "80000");
+    recalculated();
+    EXPECT_EQ(net(id), QStringLiteral("1561 -400000 | 331 400000"));
+}
+
 } // namespace purchasereturn
