@@ -553,4 +553,25 @@ TEST_F(InvoiceReturnTest, AReturnOfTwoPurchasesTakesBackEachOnesDiscountAsItStan
     EXPECT_EQ(balance("1561") + u' ' + balance("632"), QStringLiteral("1280000 0"));
 }
 
+// A return to the supplier whose lines name no purchase has no purchase discount to take back:
+// the header discount the user types, 50,000, is the return's own and stays 50,000 as the totals
+// update, when a line changes, and once saved and opened again.
+TEST_F(InvoiceReturnTest, AReturnNamingNoPurchaseKeepsTheDiscountTyped)
+{
+    auto back = voucher(40, kCredit);
+    back->SetInvoiceTypeID(kReturnInvoiceType);
+    back->ebtOBJECT_ID->SQLLookup()->SetID(kSupplier);
+    dated(*back, 2);
+    lines(*back, {{kOil, "4", "100000"}});
+    leave(back->edtDISCOUNTING, QStringLiteral("50000"));
+    back->DoUpdateTotal();
+    const auto discount = [](Form &AForm) { return TQorDecimal::FromDouble(AForm.edtDISCOUNTING->FloatValue()).ToString(); };
+    EXPECT_EQ(discount(*back), QStringLiteral("50000"));
+    typeIn(*back, icQty, 1, QStringLiteral("3"));
+    back->DoUpdateTotal();
+    EXPECT_EQ(discount(*back), QStringLiteral("50000")) << "a line changed";
+    saved(*back);
+    EXPECT_EQ(discount(*voucher(40, 0, back->GetCardID())), QStringLiteral("50000")) << "opened again";
+}
+
 } // namespace invsave

@@ -30,7 +30,7 @@ namespace {
 
 using namespace stocktest;
 
-constexpr int kVat10 = 5, kRice = 97401, kMilk = 97402, kDollar = 97401;
+constexpr int kVat5 = 3, kVat10 = 5, kRice = 97401, kMilk = 97402, kDollar = 97401;
 const QString kInvoiceName = QStringLiteral("Hóa đơn GTGT");
 
 class InvoiceVatPrintTest : public StockFixture
@@ -82,9 +82,10 @@ protected:
     {
         int item;
         QString qty, price;
+        int tax = kVat10;
     };
-    // A sale to the customer from the store, its lines typed as a clerk types them with VAT 10 %,
-    // saved through the form: its ID.
+    // A sale to the customer from the store, its lines typed as a clerk types them (with VAT 10 %
+    // unless a line says otherwise), saved through the form: its ID.
     qint64 savedSale(const QList<Line> &ALines, int ACurrency = 0,
                      const std::function<void(TfrmPurchaseInvoice &)> &AHeader = {})
     {
@@ -103,7 +104,7 @@ protected:
             grid->SetCells(icLine, row, QString::number(row));
             grid->SetCellCardDetailsID(icItem, row, form->edlInventory, l.item);
             form->EditCellDone(grid, icItem, row, true);
-            grid->SetCellCardDetailsID(icTax, row, form->edlTax, kVat10);
+            grid->SetCellCardDetailsID(icTax, row, form->edlTax, l.tax);
             form->EditCellDone(grid, icTax, row, true);
             for (const auto &[col, text] : {std::pair{int(icQty), l.qty}, {int(icPrice), l.price}}) {
                 grid->SetCells(col, row, text);
@@ -161,13 +162,14 @@ protected:
         return QRegularExpression(QRegularExpression::escape(ACaption) + QStringLiteral("\\s+(\\S+)")).match(AText).captured(1);
     }
     // The printed invoice's summary, checked against the hand figures.
-    static void expectSummary(const QString &AText, const char *AGoods, const char *AVat, const char *ATotal)
+    static void expectSummary(const QString &AText, const char *AGoods, const char *AVat, const char *ATotal,
+                              const QString &ARate = QStringLiteral("10%"))
     {
         for (const auto &[caption, figure] : {std::pair{"Cộng tiền hàng", AGoods}, {"Tiền thuế GTGT", AVat},
                                               {"Tổng cộng tiền thanh toán", ATotal}})
             EXPECT_EQ(figureAfter(AText, QString::fromUtf8(caption)), QLatin1String(figure)) << caption << "\n"
                                                                                              << AText.toStdString();
-        EXPECT_TRUE(AText.contains(QStringLiteral("Thuế suất GTGT: 10%"))) << AText.toStdString();
+        EXPECT_TRUE(AText.contains(QStringLiteral("Thuế suất GTGT: ") + ARate)) << AText.toStdString();
     }
 
     QTemporaryDir program;
@@ -226,6 +228,21 @@ TEST_F(InvoiceVatPrintTest, ASaleInDongPrintsBothPartiesTheLinesTheVatAndTheWord
     EXPECT_TRUE(text.contains(QStringLiteral("Đơn vị tiền tệ: đồng")));
     EXPECT_TRUE(text.contains(QStringLiteral("Hình thức thanh toán: Thanh toán chậm"))) << "the sale's kind of payment";
     EXPECT_FALSE(text.contains(QStringLiteral("Tỷ giá"))) << "đồng needs no rate";
+}
+
+// Rice 2 × 100,000 = 200,000 at 10 % (20,000) and milk 3 × 150,000 = 450,000 at 5 % (22,500):
+// no one rate holds for the invoice, which says "theo từng dòng" and prints each line's own;
+// VAT 42,500, total 650,000 + 42,500 = 692,500.
+TEST_F(InvoiceVatPrintTest, ASaleAtTwoRatesPrintsTheRateOfEachLine)
+{
+    const qint64 id = savedSale({{kRice, QStringLiteral("2"), QStringLiteral("100000")},
+                                 {kMilk, QStringLiteral("3"), QStringLiteral("150000"), kVat5}});
+    ASSERT_GT(id, 0);
+    printThroughTheChooser(id);
+    const QString text = printedText();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Sữa Ba Vì\\s+Hộp\\s+3\\.00\\s+150,000\\s+5%\\s+450,000"))))
+        << text.toStdString();
+    expectSummary(text, "650,000", "42,500", "692,500", QStringLiteral("theo từng dòng"));
 }
 
 // 4 bags at 200,000 = 800,000 with a trade discount of 50,000 in the header: the VAT is 10 % of

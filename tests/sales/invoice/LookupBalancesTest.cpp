@@ -5,6 +5,7 @@
 
 #include "controls/QorSQLLookup.h"
 #include "shell/QorCardFormClasses.h"
+#include "util/QorFormat.h"
 
 namespace invsave {
 
@@ -82,6 +83,26 @@ TEST_F(LookupBalancesTest, TheBalanceColumnShowsStockDebtsAndAccounts)
         SetupCardListDetails(&cnn(), picker, true);
         EXPECT_EQ(shown(picker.SQL, "CODE", code), QString::fromLatin1(balance)) << code;
     }
+}
+
+// In a book currency of two decimals, what a customer owes keeps its cents: a sale line of
+// 1,234.56 debited to 131 shows 1234.56 on the customer's row of the sale's partner lookup.
+TEST_F(LookupBalancesTest, APartnersBalanceKeepsTheCurrencysDecimals)
+{
+    const TQorFormatSettings before = FormatSettings();
+    FormatSettings().CurrencyDecimals = 2;
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (COMPANY_ID, PERIOD_ID, BILLDATE, POSTEDDATE, SCREENTYPE_ID, TRANSTYPE_ID,"
+                        " CODE, OBJECTTYPE_ID, OBJECT_ID) VALUES (1, %1, '%2', '%2', 5, 4, 'HDXU', 1, %3)")
+             .arg(CurrentPeriodID)
+             .arg(periodStart.addDays(1).toString(Qt::ISODate))
+             .arg(kCustomer));
+    Exec(QStringLiteral("INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, AMOUNT,"
+                        " OBJECTTYPE_ID, OBJECT_ID) SELECT LAST_INSERT_ID(), d.ID, c.ID, 1234.56, 1, %1 FROM tblaccount d,"
+                        " tblaccount c WHERE d.CODE = '131' AND c.CODE = '5111'")
+             .arg(kCustomer));
+    auto form = voucher(45, kCredit);
+    EXPECT_EQ(shown(*form->ebtOBJECT_ID->SQLLookup(), "CODE", "KH01"), QStringLiteral("1234.56"));
+    FormatSettings() = before;
 }
 
 } // namespace invsave
