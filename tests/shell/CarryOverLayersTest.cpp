@@ -333,4 +333,23 @@ TEST_F(CarryOverLayersTest, EachLotOpensAtItsOwnCostAndANamedLotIsIssuedFromIt)
     }
 }
 
+// Goods costed first in first out or last in first out that came in lot L1 (expiring
+// 30/06/2026), 10 @ 100,000 in store 72, 4 of them issued: store 72 opens with its layer of
+// 6 @ 100,000 = 600,000, still lot L1 with its expiry, naming its purchase.
+TEST_F(CarryOverLayersTest, ALayerKeepsItsLotThroughTheCarryOver)
+{
+    for (const int method : {2, 3}) {
+        SCOPED_TRACE(method);
+        item(kItem, method);
+        voucher(741, 72, "2025-02-01");
+        voucher(742, 72, "2025-03-01");
+        line(741, kItem, Kind::Receipt, "10", "100000", QStringLiteral("L1"), QStringLiteral("2026-06-30"));
+        line(742, kItem, Kind::Issue, "4", "0", QStringLiteral("L1"));
+        RecalcCost(*cnn, 1, kOldStart, 0, kItem, 0, nullptr, nullptr, QStringLiteral("71,72"));
+        ASSERT_TRUE(CarryOverToNewPeriod(*cnn, kNewPeriod, 0, kOldStart, kNewStart, nullptr));
+        EXPECT_EQ(openingLines(), QStringList{QStringLiteral("72:1 711 6@100000=600000 L1 2026-06-30 741")});
+        clear();
+    }
+}
+
 } // namespace carriedlayers

@@ -292,6 +292,22 @@ TEST_F(ReportAddinObjects, RichTextRunsKeepTheirLook)
     EXPECT_GE(lines[1].rect.top(), lines[0].rect.bottom() - 1);
 }
 
+// A field's value printed in rich text is text, whatever it holds: a customer named
+// "A <b>B</b> & C" prints those four words as written, none of them bold, the ampersand kept.
+TEST_F(ReportAddinObjects, AFieldsValueInRichTextPrintsAsWritten)
+{
+    Bind(QStringLiteral("frxCustomer"), Rows({QStringLiteral("NAME")}, {{QStringLiteral("A <b>B</b> & C")}}));
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="MasterData" name="D" height="60" dataset="frxCustomer">
+  <RichText name="R" x="0" y="0" w="600" h="60"><p>[frxCustomer."NAME"]</p></RichText></Band>)")));
+    report.PrepareReport();
+    QStringList printed;
+    for (const rpt::PreparedItem &item : report.Prepared().pages.at(0).items) {
+        printed << item.text;
+        EXPECT_FALSE(item.style->bold) << item.text.toStdString();
+    }
+    EXPECT_EQ(printed.join(u' '), QStringLiteral("A <b>B</b> & C"));
+}
+
 // Gradients run their way, the OLE object's stored picture shows, a chart's series take their
 // colours: bars of 30 and 10 stacked reach three times as high for the first series as the second.
 TEST_F(ReportAddinObjects, GradientsOlePicturesAndChartsAreDrawn)
