@@ -670,13 +670,20 @@ TEST_F(InvoiceSaveTest, OrdersAndQuotesSaveTheirOwnHeaderAndLines)
         form->ebtOBJECT_ID->SQLLookup()->SetID(form->IsPurchase() ? kSupplier : kCustomer);
         form->ebtStockIssue->SQLLookup()->SetID(kStore);
         lines(*form, {{kRice, "4", "250"}});
+        // An order posts nothing: no ledger line is written by its save. Its ID numbers the
+        // order table's rows, not the vouchers' the ledger lines name, so the count is of the
+        // whole ledger before and after.
+        const auto ledgerLines = [] {
+            return value(QStringLiteral("SELECT (SELECT COUNT(*) FROM tbljournaldetails) + (SELECT COUNT(*) FROM tblstockreceive)"));
+        };
+        const auto before = ledgerLines();
         saved(*form);
-        const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblorderheader")).toLongLong();
+        const qint64 id = form->GetCardID();
         EXPECT_EQ(rows(QStringLiteral("SELECT QTY, ITEMSAMOUNT, AMOUNT, TAXAMOUNT FROM tblorderdetails WHERE INVOICEHEADER_ID=%1")
                            .arg(id)),
                   QStringLiteral("4 250 1000 100"))
             << command;
-        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM tbljournaldetails WHERE INVOICEHEADER_ID=%1").arg(id)), 0);
+        EXPECT_EQ(ledgerLines(), before) << command;
         auto reopened = std::make_unique<Form>();
         reopened->construct(nullptr, &cnn(), nullptr, d, true, id);
         EXPECT_EQ(reopened->Cell(icQty, 1), TQorDecimal(4)) << command;
