@@ -153,7 +153,8 @@ protected:
 // - store 1: 4 x 140,000 = 560,000; B2 keeps 6 = 10 x 140,000 - 560,000 = 840,000, A1 its
 //   10 = 1,000,000; store 2 untouched (A1 5 = 450,000, B2 5 = 750,000);
 // - store 2: 4 x 150,000 = 600,000; its B2 keeps 1 = 150,000; store 1 untouched.
-// A box of B2 costs 2 x 140,000 = 280,000 (2 x 150,000 = 300,000 in store 2).
+// A box of B2 costs 2 x 140,000 = 280,000 (2 x 150,000 = 300,000 in store 2). A line moved to
+// store 2 on a sale from store 1 takes store 2's B2, where its goods leave: 600,000, not 560,000.
 TEST_F(InvoiceLotCostTest, TheLotTypedOnASaleLineIsTheLotCosted)
 {
     const QString store2AsReceived = QStringLiteral("712 A1 5 450000 | 712 B2 5 750000");
@@ -170,6 +171,7 @@ TEST_F(InvoiceLotCostTest, TheLotTypedOnASaleLineIsTheLotCosted)
         const char *saved;  // lot, store, quantity, unit cost, cost
         QString left;
         const char *cost632;
+        int lineStore = 0;  // the line's own store, when it is not the sale's
     } cases[] = {
         {"after the quantity", kStore, true, false, kPiece, "4", "B2 31/12/2026 4 140000", "B2 501 4 140000 560000",
          QStringLiteral("501 A1 10 1000000 | 501 B2 6 840000 | ") + store2AsReceived, "560000"},
@@ -186,12 +188,19 @@ TEST_F(InvoiceLotCostTest, TheLotTypedOnASaleLineIsTheLotCosted)
         {"store 2, before the quantity, in boxes, no negative stock", kStore2, false, true, kBox, "2",
          "B2 31/12/2026 2 300000", "B2 712 2 300000 600000",
          store1AsReceived + QStringLiteral(" | 712 A1 5 450000 | 712 B2 1 150000"), "600000"},
+        {"a line of store 2 on a sale from store 1", kStore, false, true, kPiece, "4", "B2 31/12/2026 4 150000",
+         "B2 712 4 150000 600000", store1AsReceived + QStringLiteral(" | 712 A1 5 450000 | 712 B2 1 150000"), "600000",
+         kStore2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         salesGone();
         auto form = sale(c.store, c.negativeAllowed);
         chooseGoods(*form);
+        if (c.lineStore) {
+            form->grdTK->SetCellCardDetailsID(icStock, 1, form->edlStock, c.lineStore);
+            form->grdTK->EditCellDone(icStock, 1);
+        }
         if (c.unit != kPiece)
             unitOf(*form, c.unit);
         if (c.lotFirst)
