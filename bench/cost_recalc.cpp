@@ -2,7 +2,9 @@
 // 1,000,000 stock lines spread over three years, posted in an order unlike their IDs, in a company
 // database as the template makes it. Prints the time of each recalculation, committed, beside a
 // floor for its work written on the client library in one process (floorOnce, fifoFloorOnce),
-// committed too, each the best of five rounds with the machine's load when it was taken; beside
+// committed too, each the best of five rounds with the machine's load when it was taken. Each
+// floor is timed twice: loading its rows sorted by line, as the program loads them (the floor the
+// ratios hold to), and in the order it read them; beside
 // them the whole run of the recalculation card over the same stock (the repair, both passes of the
 // engine and the vouchers' totals), so that what the card adds shows. Needs the server of
 // scripts/db-server (source DIR/env first). Arguments: a number of lines (instead of both
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 #include <vector>
 #include <sys/resource.h>
 
@@ -174,6 +177,21 @@ void floorLoad(MYSQL *m, const QTemporaryDir &dir, const QByteArray &rows, const
     floorRun(m, QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE %2").arg(path, into).toUtf8());
 }
 
+// Where each row of a text of rows starts, with the ID of the line it belongs to.
+using RowStarts = std::vector<std::pair<int, qsizetype>>;
+
+// The rows in the order of their lines (stable: a line's rows keep their order), as the program
+// sorts what it loads, so that each row goes next to the one before it in the table's key.
+QByteArray sortedByLine(const QByteArray &rows, RowStarts &starts)
+{
+    std::stable_sort(starts.begin(), starts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QByteArray sorted;
+    sorted.reserve(rows.size());
+    for (const auto &[line, start] : starts)
+        sorted.append(rows.constData() + start, rows.indexOf('\n', start) + 1 - start);
+    return sorted;
+}
+
 // One UPDATE ... JOIN from the table per range of as many IDs as the program writes in one,
 // short enough for the server to gather its changes in memory.
 void floorUpdateInRanges(MYSQL *m, std::vector<int> &ids, const QString &update)
@@ -191,8 +209,9 @@ void floorUpdateInRanges(MYSQL *m, std::vector<int> &ids, const QString &update)
 // The floor, in one process on the client library: the lines of the items come in posting order,
 // row by row as the server sends them, and each item's moving average is carried over them from
 // an empty stock as they arrive; every line's new values go into a temporary table by LOAD DATA
-// LOCAL and onto the lines with UPDATE ... JOIN, one per range of as many line IDs as the program writes in one (CostLinesPerUpdate), committed.
-Floor floorOnce()
+// LOCAL (sorted by line when sortRows) and onto the lines with UPDATE ... JOIN, one per range of as
+// many line IDs as the program writes in one (CostLinesPerUpdate), committed.
+Floor floorOnce(bool sortRows)
 {
     QTemporaryDir dir;
     MYSQL *m = floorConnection();
@@ -211,6 +230,7 @@ Floor floorOnce()
         floorFailed(m);
     QByteArray text;
     std::vector<int> ids;
+    RowStarts starts;
     TAverageState state;
     QByteArray item;
     while (MYSQL_ROW row = mysql_fetch_row(rows)) {
@@ -235,6 +255,8 @@ Floor floorOnce()
                 text += "\\N";
         };
         ids.push_back(std::atoi(row[0]));
+        if (sortRows)
+            starts.emplace_back(ids.back(), text.size());
         text.append(row[0], qsizetype(length[0]));
         costOrNull(res.UnitCost);
         text += '\t';
@@ -250,6 +272,8 @@ Floor floorOnce()
     mysql_free_result(rows);
     f.read = ms(t);
     t.restart();
+    if (sortRows)
+        text = sortedByLine(text, starts);
     for (const char *sql :
          {"START TRANSACTION", "CREATE TEMPORARY TABLE floor_costs (ID INT NOT NULL PRIMARY KEY, UNITCOST DECIMAL(30,9), "
                                "COST_BALANCE DECIMAL(30,9), QTY_BALANCE DECIMAL(30,9), AMOUNT DECIMAL(30,9), "
@@ -285,11 +309,13 @@ struct FloorIssue
 
 // Costs the issues of one item first in first out from its receipts, oldest first, each issue's
 // line text (ID, unit cost, amounts) into `lines` and its cost items (from voucher, item,
-// quantity, cost per base unit, voucher, line) into `items`.
+// quantity, cost per base unit, voucher, line) into `items`; where each row starts, with its
+// line, into lineStarts and itemStarts when they are given.
 void floorCostFifo(const QByteArray &item, std::deque<FloorLayer> &layers, const std::vector<FloorIssue> &issues,
-                   QByteArray &lines, QByteArray &items)
+                   QByteArray &lines, QByteArray &items, RowStarts *lineStarts, RowStarts *itemStarts)
 {
     for (const FloorIssue &issue : issues) {
+        const int line = issue.ID.toInt();
         const TQorDecimal needed = TQorDecimal::Mul(issue.Qty, issue.Rate);
         TQorDecimal covered, total;
         while (covered < needed && !layers.empty()) {
@@ -298,6 +324,8 @@ void floorCostFifo(const QByteArray &item, std::deque<FloorLayer> &layers, const
             total += TQorDecimal::MulDiv(qty, layer.UnitCost, layer.Rate);
             covered += qty;
             layer.Left -= qty;
+            if (itemStarts)
+                itemStarts->emplace_back(line, items.size());
             items += layer.Invoice + '\t' + item + '\t';
             appendDecimal(items, qty);
             items += '\t';
@@ -307,6 +335,8 @@ void floorCostFifo(const QByteArray &item, std::deque<FloorLayer> &layers, const
                 layers.pop_front();
         }
         const TQorDecimal amount = StoredAmount(total);
+        if (lineStarts)
+            lineStarts->emplace_back(line, lines.size());
         lines += issue.ID + '\t';
         appendDecimal(lines, TQorDecimal::Div(total, issue.Qty));
         lines += '\t';
@@ -321,8 +351,9 @@ void floorCostFifo(const QByteArray &item, std::deque<FloorLayer> &layers, const
 // lines of the items come in posting order, row by row; each item's receipts go into a deque and,
 // once the item's lines are read, its issues consume them from the front. The issues' costs go
 // onto the lines as the moving-average floor writes them (LOAD DATA LOCAL, UPDATE ... JOIN per
-// range of IDs) and their cost items into their table by LOAD DATA LOCAL, committed.
-Floor fifoFloorOnce()
+// range of IDs) and their cost items into their table by LOAD DATA LOCAL, both sorted by line
+// when sortRows, committed.
+Floor fifoFloorOnce(bool sortRows)
 {
     QTemporaryDir dir;
     MYSQL *m = floorConnection();
@@ -341,12 +372,14 @@ Floor fifoFloorOnce()
         floorFailed(m);
     QByteArray lines, items, item;
     std::vector<int> ids;
+    RowStarts lineStarts, itemStarts;
+    const auto starts = [sortRows](RowStarts &AStarts) { return sortRows ? &AStarts : nullptr; };
     std::deque<FloorLayer> layers;
     std::vector<FloorIssue> issues;
     while (MYSQL_ROW row = mysql_fetch_row(rows)) {
         const unsigned long *length = mysql_fetch_lengths(rows);
         if (item != QByteArrayView(row[2], qsizetype(length[2]))) {
-            floorCostFifo(item, layers, issues, lines, items);
+            floorCostFifo(item, layers, issues, lines, items, starts(lineStarts), starts(itemStarts));
             item = QByteArray(row[2], qsizetype(length[2]));
             layers.clear();
             issues.clear();
@@ -363,9 +396,13 @@ Floor fifoFloorOnce()
     if (mysql_errno(m) != 0)
         floorFailed(m);
     mysql_free_result(rows);
-    floorCostFifo(item, layers, issues, lines, items);
+    floorCostFifo(item, layers, issues, lines, items, starts(lineStarts), starts(itemStarts));
     f.read = ms(t);
     t.restart();
+    if (sortRows) {
+        lines = sortedByLine(lines, lineStarts);
+        items = sortedByLine(items, itemStarts);
+    }
     for (const char *sql : {"START TRANSACTION", "CREATE TEMPORARY TABLE floor_fifo_costs (ID INT NOT NULL PRIMARY KEY, "
                                                  "UNITCOST DECIMAL(30,9), AMOUNT DECIMAL(30,9), AMOUNT2 DECIMAL(30,9))"})
         floorRun(m, sql);
@@ -427,7 +464,9 @@ struct Best
 
 struct Figures
 {
-    Best floor, recalc, card, fifoFloor, fifo;
+    // The floors load their rows sorted by line, as the program does; the read-order floors as
+    // they read them.
+    Best floor, readOrderFloor, recalc, card, fifoFloor, readOrderFifoFloor, fifo;
     double unchanged = 0, fifoUnchanged = 0;
     int changed = 0, fifoChanged = 0;
 };
@@ -453,22 +492,28 @@ Figures measure(TQorConnection &cnn, int lines, int rounds, bool fifoOnly, QText
         << QString::number(ms(g) / 1000, 'f', 1) << " s; best of " << rounds << " rounds\n";
     out.flush();
     Figures f;
-    int floorDiffers = 0, fifoFloorDiffers = 0;
+    int floorDiffers = 0, fifoFloorDiffers = 0, readOrderDiffers = 0, readOrderFifoDiffers = 0;
     // Program and floor alternate, each from the lines as generated, so that neither profits from
     // the other's warm cache alone.
     for (int round = 0; round < rounds; ++round) {
-        QString load;
-        Floor floor;
-        double card = 0, recalc = 0;
-        if (!fifoOnly) {
-            costItemsBy(cnn, 1);
+        // A floor of the method from the lines as generated, its rows loaded sorted or in read order.
+        const auto timedFloor = [&](int AMethod, bool ASorted, Best &ABest, int &ADiffers) {
+            costItemsBy(cnn, AMethod);
             settle(lines);
-            load = qorbench::LoadNow();
-            floor = floorOnce();
-            f.floor.Offer(floor.total(), load, floor);
+            const QString before = qorbench::LoadNow();
+            const Floor floor = AMethod == 1 ? floorOnce(ASorted) : fifoFloorOnce(ASorted);
+            ABest.Offer(floor.total(), before, floor);
             // The floor did the program's work: recalculated after it, no line changes.
             if (round == 0)
-                recalcOnce(cnn, floorDiffers);
+                recalcOnce(cnn, ADiffers, AMethod == 1 ? 1 : 0);
+            return floor;
+        };
+        QString load;
+        Floor floor, readOrderFloor;
+        double card = 0, recalc = 0;
+        if (!fifoOnly) {
+            readOrderFloor = timedFloor(1, false, f.readOrderFloor, readOrderDiffers);
+            floor = timedFloor(1, true, f.floor, floorDiffers);
             resetCosts(cnn);
             settle(lines);
             load = qorbench::LoadNow();
@@ -480,13 +525,8 @@ Figures measure(TQorConnection &cnn, int lines, int rounds, bool fifoOnly, QText
             f.recalc.Offer(recalc, load);
         }
 
-        costItemsBy(cnn, 2);
-        settle(lines);
-        load = qorbench::LoadNow();
-        const Floor fifoFloor = fifoFloorOnce();
-        f.fifoFloor.Offer(fifoFloor.total(), load, fifoFloor);
-        if (round == 0)
-            recalcOnce(cnn, fifoFloorDiffers, 0);
+        const Floor readOrderFifoFloor = timedFloor(2, false, f.readOrderFifoFloor, readOrderFifoDiffers);
+        const Floor fifoFloor = timedFloor(2, true, f.fifoFloor, fifoFloorDiffers);
         costItemsBy(cnn, 2);
         settle(lines);
         load = qorbench::LoadNow();
@@ -494,9 +534,10 @@ Figures measure(TQorConnection &cnn, int lines, int rounds, bool fifoOnly, QText
         f.fifo.Offer(fifo, load);
         out << "  round " << round + 1 << ": ";
         if (!fifoOnly)
-            out << "floor " << msText(floor.total()) << ", moving average " << msText(recalc) << ", card "
-                << msText(card) << ", ";
-        out << "first-in-first-out floor " << msText(fifoFloor.total()) << ", first in first out " << msText(fifo)
+            out << "floor " << msText(floor.total()) << " (read order " << msText(readOrderFloor.total())
+                << "), moving average " << msText(recalc) << ", card " << msText(card) << ", ";
+        out << "first-in-first-out floor " << msText(fifoFloor.total()) << " (read order "
+            << msText(readOrderFifoFloor.total()) << "), first in first out " << msText(fifo)
             << " ms (load now "
             << qorbench::LoadNow() << ")\n";
         out.flush();
@@ -508,11 +549,17 @@ Figures measure(TQorConnection &cnn, int lines, int rounds, bool fifoOnly, QText
         int unchanged = 0;
         f.unchanged = recalcOnce(cnn, unchanged);
         out << "  floor (client library in one process: read row by row in posting order with the moving average, "
-               "LOAD DATA LOCAL + an UPDATE ... JOIN per " << CostLinesPerUpdate << " lines, committed): "
-            << timedText(f.floor.Run) << " (read and moving average " << msText(f.floor.Parts.read) << ", write "
-            << msText(f.floor.Parts.write) << "); the recalculation after it changes " << floorDiffers << " lines\n";
+               "the rows sorted by line, LOAD DATA LOCAL + an UPDATE ... JOIN per " << CostLinesPerUpdate
+            << " lines, committed): " << timedText(f.floor.Run) << " (read and moving average "
+            << msText(f.floor.Parts.read) << ", sort and write " << msText(f.floor.Parts.write)
+            << "); the recalculation after it changes " << floorDiffers << " lines\n";
+        out << "  the same floor loading its rows in read order:  " << timedText(f.readOrderFloor.Run) << " (write "
+            << msText(f.readOrderFloor.Parts.write) << "); the recalculation after it changes " << readOrderDiffers
+            << " lines\n";
         out << "  moving-average recalculation, committed:       " << timedText(f.recalc.Run) << ", "
-            << ratio(f.recalc.Run.Ms, f.floor.Run.Ms) << " x floor (goal <= 1.20), " << f.changed << " lines changed\n";
+            << ratio(f.recalc.Run.Ms, f.floor.Run.Ms) << " x floor (goal <= 1.20; "
+            << ratio(f.recalc.Run.Ms, f.readOrderFloor.Run.Ms) << " x the read-order floor), " << f.changed
+            << " lines changed\n";
         out << "  the recalculation card's whole run (rolled back): " << timedText(f.card.Run) << "\n";
         out << "  again, with nothing to change:                 " << msText(f.unchanged) << " ms, " << unchanged
             << " lines changed\n";
@@ -536,11 +583,16 @@ Figures measure(TQorConnection &cnn, int lines, int rounds, bool fifoOnly, QText
     f.fifoUnchanged = recalcOnce(cnn, fifoUnchangedLines, 0);
     const QString itemsAfter = costItems();
     out << "  first-in-first-out floor (client library in one process: read row by row in posting order, receipts "
-           "consumed from a deque, LOAD DATA LOCAL of the costs and the cost items + the same UPDATEs, committed): "
-        << timedText(f.fifoFloor.Run) << " (read and costing " << msText(f.fifoFloor.Parts.read) << ", write "
+           "consumed from a deque, LOAD DATA LOCAL of the costs and the cost items sorted by line + the same UPDATEs, "
+           "committed): "
+        << timedText(f.fifoFloor.Run) << " (read and costing " << msText(f.fifoFloor.Parts.read) << ", sort and write "
         << msText(f.fifoFloor.Parts.write) << "); the recalculation after it changes " << fifoFloorDiffers << " lines\n";
+    out << "  the same floor loading its rows in read order: " << timedText(f.readOrderFifoFloor.Run) << " (write "
+        << msText(f.readOrderFifoFloor.Parts.write) << "); the recalculation after it changes " << readOrderFifoDiffers
+        << " lines\n";
     out << "  first-in-first-out recalculation, committed: " << timedText(f.fifo.Run) << ", "
-        << ratio(f.fifo.Run.Ms, f.fifoFloor.Run.Ms) << " x its floor";
+        << ratio(f.fifo.Run.Ms, f.fifoFloor.Run.Ms) << " x its floor ("
+        << ratio(f.fifo.Run.Ms, f.readOrderFifoFloor.Run.Ms) << " x the read-order floor)";
     if (!fifoOnly)
         out << ", " << ratio(f.fifo.Run.Ms, f.recalc.Run.Ms) << " x the moving average (goal <= 1.50)";
     out << ", " << f.fifoChanged << " issue lines changed\n";

@@ -1,7 +1,9 @@
 // The PDF export's font subset step for one font: the glyphs of a page of Vietnamese text kept,
 // every other glyph left empty, the tables a PDF reader needs written as one font file. The floor
-// subsets the same glyphs of the same font file with HarfBuzz reading the file itself, and takes
-// the same tables out. Each figure is the best of five runs, printed with the machine's load.
+// subsets the same glyphs of the same font with HarfBuzz, on the font's bytes held in memory as
+// the program holds them, and takes the same tables out; beside it the same floor opening the
+// font file on every run, which the program never does. Each figure is the best of five runs,
+// printed with the machine's load.
 #include "MachineLoad.h"
 #include "platform/core/ProcessSetup.h"
 #include "reports/engine/core/PdfFont.h"
@@ -38,10 +40,10 @@ double BestOfFiveMs(const std::function<void()> &run)
     return best;
 }
 
-// HarfBuzz on the font file, the glyphs kept under their numbers, the same tables taken out.
-qsizetype FloorSubsetBytes(const QByteArray &path, const std::vector<quint32> &glyphs)
+// HarfBuzz on the font in the blob, the glyphs kept under their numbers, the same tables taken
+// out; the blob is released.
+qsizetype FloorSubsetBytes(hb_blob_t *blob, const std::vector<quint32> &glyphs)
 {
-    hb_blob_t *blob = hb_blob_create_from_file(path.constData());
     hb_face_t *face = hb_face_create(blob, 0);
     hb_subset_input_t *input = hb_subset_input_create_or_fail();
     hb_set_t *set = hb_subset_input_glyph_set(input);
@@ -79,7 +81,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Không mở được phông chữ %s\n", qPrintable(path));
         return 1;
     }
-    const QRawFont font(file.readAll(), 12);
+    const QByteArray fontData = file.readAll();
+    const QRawFont font(fontData, 12);
     if (!rpt::PdfFont::Embeddable(font)) {
         std::fprintf(stderr, "Phông chữ %s không nhúng được\n", qPrintable(path));
         return 1;
@@ -95,15 +98,23 @@ int main(int argc, char **argv)
             pdfFont.Use(g);
         programBytes = pdfFont.Subset().size();
     });
-    qsizetype floorBytes = 0;
-    const double floorMs = BestOfFiveMs([&] { floorBytes = FloorSubsetBytes(path.toLocal8Bit(), glyphs); });
+    qsizetype floorBytes = 0, fileFloorBytes = 0;
+    const double floorMs = BestOfFiveMs([&] {
+        floorBytes = FloorSubsetBytes(hb_blob_create(fontData.constData(), unsigned(fontData.size()),
+                                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr),
+                                      glyphs);
+    });
+    const double fileFloorMs = BestOfFiveMs(
+        [&] { fileFloorBytes = FloorSubsetBytes(hb_blob_create_from_file(path.toLocal8Bit().constData()), glyphs); });
 
     std::printf("font subset: %s, %lld glyph uses, load %s\n", qPrintable(path), static_cast<long long>(glyphs.size()),
                 qPrintable(qorbench::LoadNow()));
     std::printf("  program (font object + subset): %.3f ms, %lld bytes\n", programMs,
                 static_cast<long long>(programBytes));
-    std::printf("  floor (HarfBuzz on the file):   %.3f ms, %lld bytes of tables\n", floorMs,
+    std::printf("  floor (HarfBuzz on the font in memory): %.3f ms, %lld bytes of tables\n", floorMs,
                 static_cast<long long>(floorBytes));
     std::printf("  ratio %.2fx\n", floorMs > 0 ? programMs / floorMs : 0.0);
+    std::printf("  the floor opening the font file on every run: %.3f ms, %lld bytes of tables (ratio %.2fx)\n",
+                fileFloorMs, static_cast<long long>(fileFloorBytes), fileFloorMs > 0 ? programMs / fileFloorMs : 0.0);
     return 0;
 }
