@@ -379,20 +379,25 @@ TEST_F(InvoiceLotCostTest, ANamedLotTooSmallIsSplitOrRefusedInWords)
     EXPECT_EQ(stored(form->GetCardID()), QStringLiteral("A1 501 10 100000 1000000 | B2 501 2 140000 280000"));
     EXPECT_EQ(costOfSales(), QStringLiteral("1280000"));
 
-    salesGone();
-    auto tooMuch = sale(kStore, false);
-    chooseGoods(*tooMuch);
-    key(*tooMuch, icPackage, QStringLiteral("A1"));
-    key(*tooMuch, icQty, QStringLiteral("25"));
-    key(*tooMuch, icPrice, QStringLiteral("200000"));
-    const qint64 before = lastVoucher();
-    record(*tooMuch);
-    ASSERT_EQ(texts().size(), 1);
-    EXPECT_TRUE(texts().front().contains(QStringLiteral("THUOCLO"))) << texts().front().toStdString();
-    EXPECT_TRUE(texts().front().contains(QStringLiteral("lô \"A1\""))) << texts().front().toStdString();
-    EXPECT_TRUE(texts().front().contains(QStringLiteral("cả kho còn 20"))) << texts().front().toStdString();
-    EXPECT_EQ(lastVoucher(), before) << "nothing written";
-    EXPECT_EQ(costOfSales(), QStringLiteral("0"));
+    // The refusal counts the lot by itself also where the company keeps no lots otherwise.
+    for (const bool companyLots : {true, false}) {
+        SCOPED_TRACE(companyLots ? "company keeps lots" : "company keeps no lots");
+        salesGone();
+        sink.clear();
+        SessionInfo[lrPackageMethod] = companyLots ? 1 : 0;
+        auto tooMuch = sale(kStore, false);
+        chooseGoods(*tooMuch);
+        key(*tooMuch, icPackage, QStringLiteral("A1"));
+        key(*tooMuch, icQty, QStringLiteral("25"));
+        key(*tooMuch, icPrice, QStringLiteral("200000"));
+        const qint64 before = lastVoucher();
+        record(*tooMuch);
+        ASSERT_EQ(texts().size(), 1);
+        EXPECT_EQ(texts().front(), QStringLiteral("Mã hàng \"THUOCLO\" xuất 25 Cái từ lô \"A1\" nhưng lô này chỉ còn 10 "
+                                                  "Cái, cả kho còn 20 Cái. Chứng từ chưa được ghi sổ."));
+        EXPECT_EQ(lastVoucher(), before) << "nothing written";
+        EXPECT_EQ(costOfSales(), QStringLiteral("0"));
+    }
 }
 
 // The same on the stock voucher, where the company keeps no lots: 4 issued from store 1 with B2
