@@ -70,12 +70,13 @@ void TfrmPurchaseInvoice2::DoCreateActions()
 void TfrmPurchaseInvoice2::DoSetupScreenByTransTypeID()
 {
     TfrmPurchaseInvoice::DoSetupScreenByTransTypeID();
-    ApplyRetailScreen();
+    ApplyRetailScreen(false);
 }
 
-void TfrmPurchaseInvoice2::ApplyRetailScreen()
+void TfrmPurchaseInvoice2::ApplyRetailScreen(bool AStored)
 {
-    chbSearchInCard->setChecked(false);
+    const bool catalogCustomer = AStored && ebtOBJECT_ID->SQLLookup()->ID() > 0;
+    chbSearchInCard->setChecked(catalogCustomer);
     chbSearchInCardClick();
     lbInvoice->setText(QStringLiteral("HÓA ĐƠN BÁN LẺ"));
     setWindowTitle(QStringLiteral("BÁN LẺ - Người bán: ") + SessionInfo[lrEmployeeName].toString() + QStringLiteral(" - ")
@@ -100,16 +101,35 @@ void TfrmPurchaseInvoice2::ApplyRetailScreen()
 void TfrmPurchaseInvoice2::ShowHideInvoiceAuto()
 {
     TfrmPurchaseInvoice::ShowHideInvoiceAuto();
-    // The counter sells to the walk-in customer also on credit (the invoice form would ask for
-    // a customer from the catalog then, and refuse the sale without one), and always names who
-    // sold, whatever the payment.
-    if (chbSearchInCard->isChecked()) {
-        chbSearchInCard->setChecked(false);
-        chbSearchInCardClick();
-    }
+    if (!IsLoading)
+        ChooseCustomerKind();
+    // The counter always names who sold, whatever the payment.
     if (!IsPurchase())
         ebtS_P_PERSON_ID->SetAllowEmpty(false);
     dedPROMISEDATE->hide();
+}
+
+void TfrmPurchaseInvoice2::ChooseCustomerKind()
+{
+    // The boxes hold money to the currency's decimals: a difference below a thousandth is none.
+    const bool owes = IsCredit() && edtPayment->FloatValue() - edtPaymented->FloatValue() > 0.001;
+    const bool catalog = owes || ebtOBJECT_ID->SQLLookup()->ID() > 0;
+    if (chbSearchInCard->isChecked() == catalog || (!owes && !chbSearchInCard->isChecked()))
+        return;
+    chbSearchInCard->setChecked(catalog);
+    chbSearchInCardClick();
+    if (!catalog && memOBJECTNAME->toPlainText().isEmpty())
+        memOBJECTNAME->setPlainText(kWalkInCustomer);
+}
+
+bool TfrmPurchaseInvoice2::DoCheckEmpty()
+{
+    // The base leaves the paid amount first when the save comes straight from it; what is left
+    // owing then decides whom the sale is made out to, before the empty check asks for him.
+    if (edtPaymented->hasFocus())
+        edtPaymentedExit();
+    ChooseCustomerKind();
+    return TfrmPurchaseInvoice::DoCheckEmpty();
 }
 
 void TfrmPurchaseInvoice2::DoClear()
@@ -122,8 +142,8 @@ bool TfrmPurchaseInvoice2::DoLoadData()
 {
     const bool result = TfrmPurchaseInvoice::DoLoadData();
     // The invoice form starts with the partner chosen from the catalog; the counter sells to
-    // the walk-in customer.
-    ApplyRetailScreen();
+    // the walk-in customer, unless the stored sale names its catalog customer.
+    ApplyRetailScreen(result);
     return result;
 }
 

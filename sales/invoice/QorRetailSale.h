@@ -20,6 +20,7 @@ public:
     void DoClear() override;
     bool DoLoadData() override;
     void DoCreateActions() override;
+    bool DoCheckEmpty() override;
     void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
 
     // The barcode box emptied and focused (activation, F12, after a save).
@@ -33,8 +34,13 @@ protected:
     bool event(QEvent *AEvent) override;
 
 private:
-    // What the counter screen hides, shows and says, after the invoice form set itself up.
-    void ApplyRetailScreen();
+    // What the counter screen hides, shows and says, after the invoice form set itself up. A
+    // stored sale (AStored) keeps the catalog customer it was saved with.
+    void ApplyRetailScreen(bool AStored);
+    // A sale left owing is made out to a catalog customer, who owes it: the catalog box ticked,
+    // as on the invoice form. A sale paid in full may go to the walk-in customer: the box is
+    // unticked again when no catalog customer was chosen.
+    void ChooseCustomerKind();
 };
 
 // Registers the counter screen, which the retail sale and return commands open.

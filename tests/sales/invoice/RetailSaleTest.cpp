@@ -31,10 +31,11 @@ public:
             " PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, PURCHASEPRICE, SALEPRICE, RETAILPRICE) VALUES"
             " (611, 'NUOC01', 'Nước suối Mây Ngàn', 1, 1, 501, 501, 501, 6, 10, 17, 3000, 4000, 5000),"
             " (612, 'TRA01', 'Trà xanh Không Độ', 1, 1, 501, 501, 501, 6, 10, 17, 6000, 8000, 10000),"
-            " (613, 'BANH01', 'Bánh quy bơ', 1, 1, 501, 501, 501, 6, 10, 17, 50000, 60000, 75000);"
-            "UPDATE tblinventory SET TAX_ID = 5 WHERE ID BETWEEN 611 AND 613;"
+            " (613, 'BANH01', 'Bánh quy bơ', 1, 1, 501, 501, 501, 6, 10, 17, 50000, 60000, 75000),"
+            " (614, 'QUA01', 'Giỏ quà Tết', 1, 1, 501, 501, 501, 6, 10, 17, 80000, 90000, 100000);"
+            "UPDATE tblinventory SET TAX_ID = 5 WHERE ID BETWEEN 611 AND 614;"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (611, 501, 501, 1, 1),"
-            " (612, 501, 501, 1, 1), (613, 501, 501, 1, 1);"
+            " (612, 501, 501, 1, 1), (613, 501, 501, 1, 1), (614, 501, 501, 1, 1);"
             "INSERT INTO tblemployee (ID, CODE, LASTNAME, NAME) VALUES (611, 'NV611', 'Trần Thị', 'Bích')"));
     }
 
@@ -211,11 +212,81 @@ TEST_F(RetailSaleTest, ASaleAtTheCounterIsSavedWithItsStockAndCashVouchersAndThe
     EXPECT_TRUE(form->ebtInvBarcode->text().isEmpty());
 }
 
+// A sale on credit at the counter is made out to the catalog customer who owes it: KH01 buys one
+// gift basket at 100,000 + VAT 10 % = 110,000 and pays 40,000, so he owes 110,000 − 40,000 =
+// 70,000 on 131. The sale keeps him when it is opened and saved again. Left owing with no catalog
+// customer, the sale is refused and nothing is written; paid in full, the walk-in customer buys
+// without one (the sale above of this suite).
+TEST_F(RetailSaleTest, ASaleOnCreditKeepsItsCatalogCustomerWhoOwesWhatIsLeft)
+{
+    SessionInfo[lrImportIssueAuto] = 1;
+    const auto owed = [] {
+        const QString side = QStringLiteral("SELECT IFNULL(SUM(IF(d.CODE = '131', j.AMOUNT, 0)) - SUM(IF(c.CODE = '131', j.AMOUNT, "
+                                            "0)), 0) FROM %1 j LEFT JOIN tblaccount d ON d.ID = j.DEBITACCOUNT_ID LEFT JOIN "
+                                            "tblaccount c ON c.ID = j.CREDITACCOUNT_ID WHERE j.OBJECTTYPE_ID = 1 AND j.OBJECT_ID = %2");
+        return TQorDecimal::FromVariant(Scalar(QStringLiteral("SELECT (%1) + (%2)")
+                                                   .arg(side.arg(QStringLiteral("tbljournaldetails")).arg(kCustomer),
+                                                        side.arg(QStringLiteral("tblstockreceive")).arg(kCustomer))))
+            .ToString();
+    };
+    const auto sale = [this](bool ACatalog) {
+        auto form = counter(205);
+        form->dedBILLDATE->SetValue(periodStart.addDays(5));
+        form->dedPOSTEDDATE->SetValue(periodStart.addDays(5));
+        form->ebtS_P_PERSON_ID->SQLLookup()->SetID(611);
+        form->ebtPAYMENTKIND_ID->SQLLookup()->SetID(1); // "Thanh toán chậm"
+        if (ACatalog) {
+            form->chbSearchInCard->setChecked(true);
+            form->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
+        }
+        goods(*form, 1, 614);
+        form->grdTK->SetCells(icQty, 1, QStringLiteral("1"));
+        form->EditCellDone(form->grdTK, icQty, 1, true);
+        form->edtPaymented->setFocus();
+        form->edtPaymented->setText(QStringLiteral("40000"));
+        return form;
+    };
+    // No catalog customer: refused, nothing written.
+    {
+        auto form = sale(false);
+        const QString before = savedRows();
+        form->InvoiceRecord()->RecordButton()->click();
+        EXPECT_TRUE(form->chbSearchInCard->isChecked()) << "a sale left owing is made out to a catalog customer";
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("Hệ thống yêu cầu nhập dữ liệu tại \"Khách hàng:\".")});
+        EXPECT_EQ(savedRows(), before);
+        sink.clear();
+    }
+    auto form = sale(true);
+    form->InvoiceRecord()->RecordButton()->click();
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoiceheader WHERE TRANSTYPE_ID = 37")).toLongLong();
+    const auto header = [id] {
+        return Scalar(QStringLiteral("SELECT CONCAT_WS('/', OBJECTTYPE_ID, OBJECT_ID, OBJECTNAME) FROM tblinvoiceheader WHERE ID = %1")
+                          .arg(id))
+            .toString();
+    };
+    EXPECT_EQ(header(), QStringLiteral("1/%1/Cửa hàng Đức Thành").arg(kCustomer));
+    EXPECT_EQ(owed(), QStringLiteral("70000"));
+    // Opened again: the customer is there, and saving keeps him.
+    {
+        auto stored = open<TfrmPurchaseInvoice2>(205, id);
+        EXPECT_TRUE(stored->chbSearchInCard->isChecked());
+        EXPECT_EQ(stored->ebtOBJECT_ID->SQLLookup()->ID(), kCustomer);
+        stored->memNAME->setPlainText(QStringLiteral("Bán lẻ giỏ quà, khách nợ"));
+        stored->InvoiceRecord()->RecordButton()->click();
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(header(), QStringLiteral("1/%1/Cửa hàng Đức Thành").arg(kCustomer));
+    EXPECT_EQ(owed(), QStringLiteral("70000"));
+}
+
 TEST_F(RetailSaleTest, ASaleWithoutASalespersonIsRefusedAndNothingIsWritten)
 {
     auto form = counter(205);
     goods(*form, 1, kRetailGoods);
     form->grdTK->SetCells(icQty, 1, QStringLiteral("1"));
+    // Paid in full (5,000 + VAT 500): the walk-in customer needs no catalog customer.
+    form->edtPaymented->setText(QStringLiteral("5500"));
     form->ebtS_P_PERSON_ID->SQLLookup()->SetID(0);
     const QString before = savedRows();
     form->InvoiceRecord()->RecordButton()->click();
