@@ -23,6 +23,8 @@ constexpr int kOpeningStock = 9;
 constexpr int kOpeningScreen = 8;
 constexpr int kGoodsAccount = 6;
 constexpr int kApproved = 3;
+// The reference the carry-over gives the opening vouchers it writes: what a later run replaces.
+const QString kCarriedReference = QStringLiteral("Chuyển kỳ");
 
 // An ID as the statements write it: 0 (none) is NULL.
 QString idSql(int AID)
@@ -240,15 +242,21 @@ bool CarryOverToNewPeriod(TQorConnection &AConnection, int ANewPeriodID, TCarryO
     PeriodSwitch period(ANewPeriodID);
     const QString openingDate = DateToSqlStr(ANewStart.addDays(-1), true);
     // A carry-over run again replaces what the earlier run wrote, so that the opening balances
-    // are never counted twice; opening vouchers entered by hand are left alone.
+    // are never counted twice; opening vouchers entered by hand are left alone, even those the
+    // opening stock form named "Tồn đầu kho: [number] - store" and dated the same day. A run
+    // marks its vouchers by their reference; one written before the mark is known by its name,
+    // the number in brackets alone or followed by an object's name.
     AConnection.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID = %1 AND COMPANY_ID = %2 AND "
-                                             "TRANSTYPE_ID = %3 AND SCREENTYPE_ID = %4 AND POSTEDDATE = %5 AND NAME LIKE "
-                                             "'Tồn đầu kho: [%'")
+                                             "TRANSTYPE_ID = %3 AND SCREENTYPE_ID = %4 AND POSTEDDATE = %5 AND (REF_BILL_TEXT "
+                                             "= '%6' OR (IFNULL(REF_BILL_TEXT, '') = '' AND (NAME = CONCAT('Tồn đầu kho: [', "
+                                             "CODE, ']') OR (LEFT(NAME, CHAR_LENGTH(CODE) + 16) = CONCAT('Tồn đầu kho: [', "
+                                             "CODE, '] ') AND LEFT(NAME, CHAR_LENGTH(CODE) + 18) <> CONCAT('Tồn đầu kho: [', "
+                                             "CODE, '] - ')))))")
                                   .arg(ANewPeriodID)
                                   .arg(CurrentCompanyID)
                                   .arg(kOpeningStock)
                                   .arg(kOpeningScreen)
-                                  .arg(openingDate));
+                                  .arg(openingDate, kCarriedReference));
 
     if (AProgress)
         AProgress->SetMax(int(lines.size()));
@@ -278,7 +286,8 @@ bool CarryOverToNewPeriod(TQorConnection &AConnection, int ANewPeriodID, TCarryO
                       .arg(openingDate, QString::number(kGoodsAccount), idSql(line.Stock), QString::number(kOpeningStock),
                            QString::number(kOpeningScreen), idSql(line.ObjectType), idSql(line.Object), idSql(line.Job),
                            QString::number(kApproved))
-                + QStringLiteral(",CURRENCY_ID = ") + idSql(currency) + GetTransStampSQL(false));
+                + QStringLiteral(",CURRENCY_ID = ") + idSql(currency) + QStringLiteral(",REF_BILL_TEXT = '")
+                + kCarriedReference + u'\'' + GetTransStampSQL(false));
             voucher.ID = GetLastInsertID(AConnection);
             voucher.Code = code;
             voucher.Stock = line.Stock;

@@ -52,12 +52,17 @@ std::vector<TOpeningLine> CarryOverLines(TQorQuery &ARows, const std::vector<TCo
     std::vector<TOpeningLine> lines;
     // What the balances hold of each layered item in each store, less its layers as they come.
     std::map<std::pair<int, int>, TOpeningLine> beyondLayers;
+    // The balance rows of each layered item in each store, each with its customer, supplier or
+    // job, and whether a layer with goods left was found for it.
+    std::map<std::pair<int, int>, std::vector<TOpeningLine>> splitRows;
+    std::map<std::pair<int, int>, bool> hasLayers;
     for (ARows.First(); !ARows.Eof(); ARows.Next()) {
         TOpeningLine row = rowLine(ARows, AByObject, AByJob);
         if (!layered(ARows.FieldByName(QStringLiteral("COS_ID")).AsInteger())) {
             lines.push_back(std::move(row));
             continue;
         }
+        splitRows[{row.Stock, row.Item}].push_back(row);
         const auto [at, added] = beyondLayers.try_emplace({row.Stock, row.Item}, row);
         TOpeningLine &beyond = at->second;
         if (!added) {
@@ -87,13 +92,33 @@ std::vector<TOpeningLine> CarryOverLines(TQorQuery &ARows, const std::vector<TCo
         l.Source = layer.SourceID;
         beyond->second.Qty -= l.Qty;
         beyond->second.Value -= l.Value;
+        hasLayers[beyond->first] = true;
         lines.push_back(std::move(l));
     }
-    for (auto &[key, beyond] : beyondLayers)
+    for (auto &[key, beyond] : beyondLayers) {
         if (!beyond.Qty.IsZero()) {
             beyond.UnitCost = TQorDecimal::Div(beyond.Value, beyond.Qty);
             lines.push_back(std::move(beyond));
+            continue;
         }
+        if (beyond.Value.IsZero())
+            continue;
+        // A value left with no goods (a rounding, a return's difference) opens as a line of that
+        // value with quantity 0, so that the new year's stock account starts where the old one
+        // closed. With every unit gone and no layer left, each balance row keeps its own value
+        // and with it its customer, supplier or job; beside layers it is one line of the store.
+        if (!hasLayers[key]) {
+            for (TOpeningLine row : splitRows[key])
+                if (!row.Value.IsZero()) {
+                    row.Qty = TQorDecimal();
+                    row.UnitCost = row.Value;
+                    lines.push_back(std::move(row));
+                }
+            continue;
+        }
+        beyond.UnitCost = beyond.Value;
+        lines.push_back(std::move(beyond));
+    }
     // One voucher per store and object; within it the balances' order, then the layers in
     // posting order, then what lies beyond them.
     std::stable_sort(lines.begin(), lines.end(), [](const TOpeningLine &a, const TOpeningLine &b) {

@@ -36,7 +36,9 @@ struct TOpeningLine
 // - goods costed first in first out or last in first out: one line per layer with goods left, at
 //   its own cost and in its place in posting order, naming the purchase it came with, in the
 //   store's voucher that names no object (a layer keeps no job or object); and a line of what the
-//   balances hold beyond the layers (stock taken below zero), when the quantities differ.
+//   balances hold beyond the layers (stock taken below zero), when the quantities differ; a value
+//   left with no quantity is a line of that value at quantity 0, split by the balance rows'
+//   objects and jobs when no layer is left.
 // Ordered by store and object, in the order the vouchers are written.
 std::vector<TOpeningLine> CarryOverLines(TQorQuery &ARows, const std::vector<TCostLayer> &ALayers, bool AByObject,
                                          bool AByJob, int ADecimals);

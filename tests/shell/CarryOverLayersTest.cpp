@@ -283,6 +283,41 @@ TEST_F(CarryOverLayersTest, StockTakenBelowZeroOpensBesideTheLayers)
                                            QStringLiteral("72:2 711 10@120000=1200000 - - 703")}));
 }
 
+// Store 71 buys 3 for 100,000 (33,333.333333333 each: the line is worth 100,000.00) and issues
+// them one by one at 33,333.33 each, 99,999.99 in all: every unit is gone, 0.01 of value is left
+// and no layer. The store opens with a line of that value at quantity 0, so that its goods
+// account starts the new year at the 0.01 it closed with. Split by supplier, each balance row
+// keeps its own value: the supplier's receipt 100,000 and the unnamed issues -99,999.99, the same
+// 0.01 together.
+TEST_F(CarryOverLayersTest, AValueLeftWithNoGoodsOpensAsALineOfThatValue)
+{
+    for (const int method : {2, 3}) {
+        SCOPED_TRACE(method);
+        clear();
+        item(kItem, method);
+        voucher(705, 71, "2025-05-01");
+        voucher(706, 71, "2025-05-02");
+        line(705, kItem, Kind::Receipt, "3", "33333.333333333");
+        for (int i = 0; i < 3; ++i)
+            line(706, kItem, Kind::Issue, "1", "0");
+        Exec(QStringLiteral("UPDATE tblstockreceive SET OBJECTTYPE_ID = 2, OBJECT_ID = 91 WHERE INVOICEHEADER_ID = 705"));
+        RecalcCost(*cnn, 1, kOldStart, 0, kItem, 0, nullptr, nullptr, QStringLiteral("71,72"));
+        ASSERT_TRUE(CarryOverToNewPeriod(*cnn, kNewPeriod, 0, kOldStart, kNewStart, nullptr));
+        EXPECT_EQ(openingLines(), (QStringList{QStringLiteral("71:1 711 0@0.01=0.01 - - -")}));
+
+        Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID = 31; UPDATE tblcompany SET PERIOD_ID = 1"));
+        CurrentPeriodID = 1;
+        ASSERT_TRUE(CarryOverToNewPeriod(*cnn, kNewPeriod, coSplitByObject, kOldStart, kNewStart, nullptr));
+        EXPECT_EQ(openingLines(), (QStringList{QStringLiteral("71:1 711 0@-99999.99=-99999.99 - - -"),
+                                               QStringLiteral("71:1 711 0@100000=100000 - - -")}));
+        EXPECT_EQ(TQorDecimal::FromVariant(Scalar(QStringLiteral("SELECT SUM(sr.AMOUNT) FROM tblstockreceive sr INNER JOIN "
+                                                                 "tblinvoiceheader ih ON ih.ID = sr.INVOICEHEADER_ID WHERE "
+                                                                 "ih.PERIOD_ID = 31")))
+                      .ToString(),
+                  QStringLiteral("0.01"));
+    }
+}
+
 TEST_F(CarryOverLayersTest, EachLotOpensAtItsOwnCostAndANamedLotIsIssuedFromIt)
 {
     // Store 71 buys lot A1 10 @ 100,000 (expires 30/06/2026) and lot B2 10 @ 140,000

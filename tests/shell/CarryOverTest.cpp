@@ -203,17 +203,30 @@ TEST_F(CarryOverTest, OneOpeningVoucherPerStockHoldsTheClosingBalances)
     EXPECT_EQ(companyPeriod(2), 1);
     EXPECT_EQ(balances(31), closing);
 
-    // Run again from the old period: the first run's vouchers are replaced, a voucher typed in by
-    // hand stays.
-    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (CODE, NAME, COMPANY_ID, PERIOD_ID, STOCK_ID, TRANSTYPE_ID, SCREENTYPE_ID,"
-                        " POSTEDDATE, STATUS_ID) VALUES ('TAY', 'Nhập tay', 1, 31, 72, 9, 8, '2025-12-31', 3);"
+    // Run again from the old period, "Xóa các chứng từ tồn đầu kho của kỳ mới" unticked: the first
+    // run's vouchers are replaced (store 71's as a run before the carry-over marked its vouchers
+    // left it, known by its name), and a voucher typed in by hand stays, named and dated as the
+    // opening stock form names and dates one, with its 7 units of 703 in store 72 at 10: store 72
+    // holds 12 of 704 and 7 of 703 after the second run as before it.
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, NAME, COMPANY_ID, PERIOD_ID, STOCK_ID, TRANSTYPE_ID, SCREENTYPE_ID,"
+                        " POSTEDDATE, BILLDATE, STATUS_ID) VALUES (9, 'TAY', 'Tồn đầu kho: [TAY] - Kho hai', 1, 31, 72, 9, 8,"
+                        " '2025-12-31', '2025-12-31', 3);"
+                        "INSERT INTO tblstockreceive (INVOICEHEADER_ID, LINE, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID,"
+                        " DEBITACCOUNT_ID) VALUES (9, 1, 703, 1, 7, 10, 70, 72, 6);"
+                        "UPDATE tblinvoiceheader SET REF_BILL_TEXT = NULL WHERE PERIOD_ID = 31 AND STOCK_ID = 71;"
                         "UPDATE tblcompany SET PERIOD_ID = 1 WHERE ID = 1"));
+    QMap<QString, double> withHand = closing;
+    withHand[QStringLiteral("703@CO-K2")] = 7;
+    EXPECT_EQ(balances(31), withHand);
     CurrentPeriodID = 1;
     ASSERT_TRUE(CarryOverToNewPeriod(*cnn, 31, 0, kOldStart, kNewStart, nullptr));
     EXPECT_EQ(openingVouchers(),
               (QStringList{QStringLiteral("71|-|-|3|1320"), QStringLiteral("TAY"), QStringLiteral("72|-|-|3|240.01")}));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE PERIOD_ID = 31 AND NAME LIKE 'Tồn%'")).toInt(), 2);
-    EXPECT_EQ(balances(31), closing);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE PERIOD_ID = 31 AND NAME LIKE 'Tồn%'")).toInt(), 3);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE PERIOD_ID = 31 AND REF_BILL_TEXT = 'Chuyển kỳ'"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(balances(31), withHand);
 }
 
 TEST_F(CarryOverTest, SplitsByJobAndByObject)
