@@ -304,8 +304,12 @@ QString TfrmTransList::GetSQL()
         // The discount shown between the amounts and their total, so that the row adds up on screen.
         // The total is what the voucher owes its partner, as its form shows it: the VAT of an
         // import's lines is paid to customs, so it stays in the tax column but out of the total.
-        sql = head + QStringLiteral(",ITEMSAMOUNT,TAXAMOUNT,ORTHEREXPENSES,IFNULL(DISCOUNTING, 0) AS DISCOUNTING,"
-                                    "(TAXAMOUNT + ITEMSAMOUNT + ORTHEREXPENSES - IFNULL(DISCOUNTING, 0)")
+        // A cash voucher keeps its whole total, tax in, as its amount: its amount before tax is that
+        // total less its tax, and the total is not counted with the tax twice.
+        const QString beforeTax = QStringLiteral("IF(HD.SCREENTYPE_ID IN (3, 4), ITEMSAMOUNT - IFNULL(TAXAMOUNT, 0), ITEMSAMOUNT)");
+        sql = head + QStringLiteral(",") + beforeTax + QStringLiteral(" AS ITEMSAMOUNT,TAXAMOUNT,ORTHEREXPENSES,IFNULL(DISCOUNTING, 0) AS "
+                                                                     "DISCOUNTING,(TAXAMOUNT + ") + beforeTax
+            + QStringLiteral(" + ORTHEREXPENSES - IFNULL(DISCOUNTING, 0)")
             + (customsVat.isEmpty() ? QString() : QStringLiteral(" - IFNULL(CV.VAT, 0)")) + QStringLiteral(") AS TOTAL ")
             + (Command() == 154 ? QStringLiteral(", SCREENTYPE_ID AS SCR ") : QString())
             + QStringLiteral(",OBJECTTYPE_ID, OBJECT_ID, ST.NAME AS STNAME, STATUS_ID ") + kCrLf

@@ -154,6 +154,19 @@ private:
     };
     THeaderObject ResolveHeaderObject() const;
     bool WriteLines(qint64 AID, bool ANew, const THeaderObject &AHeader);
+    // Money given back against an advance in another currency: the invoice that held the advance
+    // and the debt (book currency) the line moves; Invoice 0 for any other line.
+    struct TAdvanceRefund
+    {
+        qint64 Invoice = 0;
+        TQorDecimal Moved;
+    };
+    TAdvanceRefund RefundOfAdvance(int ARow, qint64 AAccount, bool ACashOnDebit, const TQorDecimal &AMoney, qint64 AID,
+                                   const THeaderObject &AHeader);
+    // The line without a number that takes the difference between the money and the debt it
+    // moves to 515 or 635; every save writes it again.
+    void WriteRefundDifference(qint64 AID, const TAdvanceRefund &ARefund, const TQorDecimal &AMoney, qint64 AAccount,
+                               bool ACashOnDebit, const QString &AObjectPair, qint64 AStore);
     // A new rate; the lines of a stored voucher are written again in book currency.
     void SetRate(const TQorDecimal &ARate);
 

@@ -130,7 +130,9 @@ bool TfrmReceiveDetails::LoadGridData()
             grdTK->SetCellData<TQorItemInfo>(cvAccount, row, info);
             grdTK->SetCells(cvName, row, f("NAME").AsString());
             const TQorDecimal amount = TQorDecimal::Div(TQorDecimal::FromVariant(f("ITEMSAMOUNT").Value()), rate);
-            grdTK->SetDecimals(cvAmount, row, sign < 0 ? -amount : amount);
+            const TQorDecimal lineTax = TQorDecimal::Div(TQorDecimal::FromVariant(f("TAXAMOUNT").Value()), rate);
+            // A line stored before its tax shows with its tax again while the tax is included.
+            grdTK->SetDecimals(cvAmount, row, (sign < 0 ? -amount : amount) + (chbISINCLUDETAX->isChecked() ? lineTax : TQorDecimal()));
 
             const int tax = f("TAX_ID").AsInteger();
             grdTK->SetCellCardDetails(cvTax, row, FoundCard(ctTax, tax, f("CTAX").AsString(), f("NTAX").AsString()));
@@ -141,7 +143,7 @@ bool TfrmReceiveDetails::LoadGridData()
                 GetTaxInfo(cnn, taxInfo);
                 grdTK->SetCellData<TQorTaxInfo>(cvTax, row, taxInfo);
             }
-            grdTK->SetDecimals(cvTaxAmount, row, TQorDecimal::Div(TQorDecimal::FromVariant(f("TAXAMOUNT").Value()), rate));
+            grdTK->SetDecimals(cvTaxAmount, row, lineTax);
 
             const int objectType = f("OBJECTTYPE_ID").AsInteger();
             const int object = f("OBJECT_ID").AsInteger();
@@ -208,14 +210,14 @@ QHash<int, TQorDecimal> TfrmReceiveDetails::TaxRates() const
 TCashTotals TfrmReceiveDetails::CalcTotals() const
 {
     TCashTotals totals;
-    const QHash<int, TQorDecimal> rates = TaxRates();
     const bool included = chbISINCLUDETAX->isChecked();
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         if (LineText(row).isEmpty())
             continue;
-        const TQorDecimal amount = Amount(cvAmount, row);
-        totals.ItemsAmount += included ? withoutTax(amount, rates.value(CardID(cvTax, row))) : amount;
-        totals.TaxAmount += Amount(cvTaxAmount, row);
+        // With the tax included, the line before tax is what the save writes: the amount less its tax.
+        const TQorDecimal tax = Amount(cvTaxAmount, row);
+        totals.ItemsAmount += included ? Amount(cvAmount, row) - tax : Amount(cvAmount, row);
+        totals.TaxAmount += tax;
     }
     return totals;
 }

@@ -21,6 +21,8 @@
 #include "shell/QorItemInfo.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
+#include "stock/QorExchangeAccounts.h"
+#include "stock/QorInvoiceDebt.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
@@ -258,8 +260,11 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
         }
         ++line;
         const bool update = storedLines.contains(info->DetailID);
-        const TQorDecimal amount = Amount(cvAmount, row);
-        const bool negative = amount < TQorDecimal();
+        // With the tax included the amount typed holds the tax, which its own row posts: the line
+        // itself is written before tax, so that the cash moves by the amount typed, once.
+        const TQorDecimal amount = chbISINCLUDETAX->isChecked() ? Amount(cvAmount, row) - Amount(cvTaxAmount, row)
+                                                                : Amount(cvAmount, row);
+        const bool negative = Amount(cvAmount, row) < TQorDecimal();
         // A receipt debits the cash account, a payment credits it; a negative amount turns the
         // sides round.
         const bool cashOnDebit = IsReceive() != negative;
@@ -280,6 +285,10 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
                                 QStringLiteral(",SYMBOL = ") + quoted(grdTK->Cells(cvSymbol, row).trimmed()) +
                                 QStringLiteral(",NAME2 = ") + quoted(grdTK->Cells(cvGoods, row).trimmed()) +
                                 QStringLiteral(",BILLDATE = ") + date;
+        // Money given back against an advance in another currency moves the debt by what the
+        // advance was booked at; the line names the invoice that held it.
+        const TAdvanceRefund refund = RefundOfAdvance(row, account, cashOnDebit, money, AID, AHeader);
+        const TQorDecimal posted = refund.Invoice > 0 && refund.Moved < money ? refund.Moved : money;
         const QStringList set{
             QStringLiteral("LINE = ") + QString::number(line),
             QStringLiteral("DEBITACCOUNT_ID = ") + id(cashOnDebit ? cash : account),
@@ -287,8 +296,9 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
             QStringLiteral("ABS = ") + sign,
             QStringLiteral("NAME = ") + description,
             QStringLiteral("ITEMSAMOUNT = ") + number(money),
-            QStringLiteral("AMOUNT = ") + number(money),
-            QStringLiteral("AMOUNT2 = ") + number(money),
+            QStringLiteral("AMOUNT = ") + number(posted),
+            QStringLiteral("AMOUNT2 = ") + number(posted),
+            QStringLiteral("INVOICEHEADER2_ID = ") + id(refund.Invoice),
             QStringLiteral("STOCK_ID = ") + id(store),
             QStringLiteral("STOCKISSUE_ID = ") + id(store),
             QStringLiteral("TAX_ID = ") + id(taxID),
@@ -305,6 +315,8 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
             sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(info->DetailID);
         DoChangeDetailSQL(int(AID), row, sql);
         const int changed = cnn.ExecuteDirect(sql);
+        if (refund.Invoice > 0 && refund.Moved != money)
+            WriteRefundDifference(AID, refund, money, account, cashOnDebit, objectPair, store);
         // A line saved again unchanged is still there and needs its tax row back.
         if (std::max(changed, cnn.RowsMatched()) <= 0 || taxID <= 0 || tax.IsZero())
             continue;
@@ -332,6 +344,65 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
         cnn.ExecuteDirect(QStringLiteral("INSERT INTO `%1` SET ").arg(kLines) + taxSet.join(u','));
     }
     return true;
+}
+
+TfrmReceiveDetails::TAdvanceRefund TfrmReceiveDetails::RefundOfAdvance(int ARow, qint64 AAccount, bool ACashOnDebit,
+                                                                        const TQorDecimal &AMoney, qint64 AID,
+                                                                        const THeaderObject &AHeader)
+{
+    TAdvanceRefund refund;
+    const qint64 currency = ebtCURRENCY_ID->SQLLookup()->ID();
+    if (currency <= 0 || currency == SessionInfo[lrCurrencyID].toLongLong() || AMoney.IsZero())
+        return refund;
+    // A refund raises the partner's debt again: a receivable debited (money given back to a
+    // customer) or a payable credited (money a supplier gives back).
+    const int category = GetAccountCatID(*Connection(), int(AAccount));
+    const bool receivable = category == 10 || category == 13 || category == 15;
+    const bool payable = category == 9 || category == 14 || category == 16;
+    if (!(receivable && !ACashOnDebit) && !(payable && ACashOnDebit))
+        return refund;
+    int objectType = AHeader.Type;
+    qint64 object = AHeader.ID;
+    if (CardID(cvObject, ARow) > 0) {
+        object = CardID(cvObject, ARow);
+        objectType = CardTypeToObjectType(grdTK->GetCellCardDetails(cvObject, ARow)->CardType);
+    }
+    if (object <= 0 || (objectType != otCustomer && objectType != otSupplier))
+        return refund;
+    const TInvoiceAdvance advance = FindInvoiceAdvance(*Connection(), receivable, objectType, object, currency, AID,
+                                                       CurrentPeriodID, FCurrInfo.DEC);
+    if (advance.Invoice <= 0)
+        return refund;
+    refund.Invoice = advance.Invoice;
+    refund.Moved = RoundDecimal(AdvanceRefundMoved(advance, TQorDecimal::Div(AMoney, BookRate())),
+                                std::max(0, SessionInfo[lrCurrencyDecimals].toInt()));
+    return refund;
+}
+
+void TfrmReceiveDetails::WriteRefundDifference(qint64 AID, const TAdvanceRefund &ARefund, const TQorDecimal &AMoney,
+                                               qint64 AAccount, bool ACashOnDebit, const QString &AObjectPair, qint64 AStore)
+{
+    // More money than the debt it moves: the surplus moves the cash account; less: the shortfall
+    // moves the debt. Less money going out, or more coming in, is a gain (515), else a loss (635).
+    const bool moreMoney = AMoney > ARefund.Moved;
+    const bool gain = moreMoney == ACashOnDebit;
+    const qint64 side = moreMoney ? ebtDEBITACCOUNT_ID->SQLLookup()->ID() : AAccount;
+    const qint64 exchange = ExchangeDifferenceAccount(*Connection(), gain);
+    const QString amount = number(AbsoluteAmount(AMoney - ARefund.Moved));
+    const QStringList set{
+        QStringLiteral("DEBITACCOUNT_ID = ") + id(gain ? side : exchange),
+        QStringLiteral("CREDITACCOUNT_ID = ") + id(gain ? exchange : side),
+        QStringLiteral("ABS = 1"),
+        QStringLiteral("NAME = ") + quoted(gain ? QStringLiteral("Lãi chênh lệch tỷ giá") : QStringLiteral("Lỗ chênh lệch tỷ giá")),
+        QStringLiteral("ITEMSAMOUNT = ") + amount,
+        QStringLiteral("AMOUNT = ") + amount,
+        QStringLiteral("AMOUNT2 = ") + amount,
+        QStringLiteral("INVOICEHEADER2_ID = ") + id(ARefund.Invoice),
+        QStringLiteral("STOCK_ID = ") + id(AStore),
+        QStringLiteral("STOCKISSUE_ID = ") + id(AStore),
+        AObjectPair,
+        QStringLiteral("INVOICEHEADER_ID = ") + id(AID)};
+    Connection()->ExecuteDirect(QStringLiteral("INSERT INTO `%1` SET ").arg(kLines) + set.join(u','));
 }
 
 void TfrmReceiveDetails::AfterCommitPrint()

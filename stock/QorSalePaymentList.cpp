@@ -1,6 +1,7 @@
 // The open-invoice list of the payment against invoices: what each invoice of the chosen object
 // amounts to on its debt accounts, what has been paid on it and what it still owes.
 #include "stock/QorSalePayment.h"
+#include "stock/QorInvoiceDebt.h"
 
 #include "controls/QorEditBtn.h"
 #include "controls/QorSQLLookup.h"
@@ -22,29 +23,6 @@ QString fill(QString AText, const QStringList &AValues)
 
 const QString nl = QStringLiteral("\r\n");
 
-// The conditions on a line of the object's debt accounts (a receivable for a receipt, a payable
-// for a payment), over the line's accounts joined as ac_dr and ac_cr: Raises holds for a line
-// that raises the debt (a debit of a receivable, a credit of a payable), Lowers for one that
-// lowers it.
-struct TDebtSides
-{
-    QString Raises;
-    QString Lowers;
-};
-TDebtSides debtSides(bool AReceive)
-{
-    const QString categories = AReceive ? QStringLiteral("10,13,15") : QStringLiteral("9,14,16");
-    const QString debit = QStringLiteral("ac_dr.ACCOUNTCAT_ID IN (%1)").arg(categories);
-    const QString credit = QStringLiteral("ac_cr.ACCOUNTCAT_ID IN (%1)").arg(categories);
-    return AReceive ? TDebtSides{debit, credit} : TDebtSides{credit, debit};
-}
-
-const QString lineAccounts = QStringList{QStringLiteral("  LEFT JOIN tblaccount ac_dr"),
-                                         QStringLiteral("  ON jd.DEBITACCOUNT_ID=ac_dr.ID "),
-                                         QStringLiteral("  LEFT JOIN tblaccount ac_cr"),
-                                         QStringLiteral("  ON jd.CREDITACCOUNT_ID=ac_cr.ID")}
-                                 .join(nl);
-
 } // namespace
 
 // What an invoice still owes is read from two sources. Payments against invoices name the invoice
@@ -65,11 +43,13 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines)
                                                  .arg(objectLookup.ID())
                                            : QString();
     // C0: a line that raises the debt; C1: one that lowers it.
-    const TDebtSides sides = debtSides(FIsReceive);
+    const TDebtSides sides = DebtSides(FIsReceive);
     const QString c0 = sides.Raises;
     const QString c1 = sides.Lowers;
     const QString si = FIsReceive ? QStringLiteral("5") : QStringLiteral("1");
-    const QString sp = FIsReceive ? QStringLiteral("22") : QStringLiteral("23");
+    // The payments that name the invoice they settle: the payment against invoices, and a cash
+    // voucher giving an invoice's advance back.
+    const QString sp = SettlingScreens(FIsReceive);
     const QString period = QString::number(CurrentPeriodID);
     const qint64 ownVoucher = AOwnLines ? AID : (IsEdit() ? GetCardID() : 0);
     const QString notOwn = ownVoucher > 0 ? QStringLiteral(" AND hd.ID <> %1").arg(ownVoucher) : QString();
@@ -88,14 +68,14 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines)
         const QString tail =
             QStringList{QStringLiteral("  INNER JOIN tblinvoiceheader hd"), QStringLiteral("  ON jd.INVOICEHEADER_ID = hd.ID"),
                         QStringLiteral("WHERE"), QStringLiteral("  hd.PERIOD_ID = ") + period,
-                        AScreenType.isEmpty() ? QString() : QStringLiteral("  AND hd.SCREENTYPE_ID = ") + AScreenType,
+                        AScreenType.isEmpty() ? QString() : QStringLiteral("  AND hd.SCREENTYPE_ID IN (%1)").arg(AScreenType),
                         QStringLiteral("  ") + AExtra + u' ', objectFilter}
                 .join(nl);
         return QStringList{head, QStringLiteral("  tbljournaldetails jd"), tail, QStringLiteral("UNION ALL"), head,
                            QStringLiteral("  tblstockreceive jd"), tail}
             .join(nl);
     };
-    const QString &accounts = lineAccounts;
+    const QString accounts = DebtLineAccounts();
     // Each invoice: its amount, what the payments naming it paid, and what that leaves.
     const QString named = fill(QStringList{QStringLiteral("SELECT tbl1.ID"),
                                            QStringLiteral("     , hd.CODE"),
@@ -200,29 +180,7 @@ QString TfrmSalePayment::InvoiceCurrencySQL(qint64 AInvoice)
 
 QString TfrmSalePayment::InvoiceCurrencyColumns()
 {
-    const TDebtSides sides = debtSides(FIsReceive);
-    const qint64 own = IsEdit() ? GetCardID() : 0;
-    // The lines of the payments against invoices of the period, in the invoice's currency, that
-    // name it.
-    const QString lines = QStringList{QStringLiteral("  FROM tbljournaldetails jd"),
-                                      QStringLiteral("  INNER JOIN tblinvoiceheader hd ON hd.ID = jd.INVOICEHEADER_ID"),
-                                      lineAccounts,
-                                      QStringLiteral("  WHERE jd.INVOICEHEADER2_ID = ih.ID AND hd.CURRENCY_ID = ih.CURRENCY_ID"),
-                                      QStringLiteral("    AND hd.SCREENTYPE_ID = %1 AND hd.PERIOD_ID = %2 AND hd.ID <> %3")
-                                          .arg(FIsReceive ? 22 : 23)
-                                          .arg(CurrentPeriodID)
-                                          .arg(own)}
-                              .join(nl);
-    return QStringList{
-        // What they took off the invoice's debt in the book currency.
-        QStringLiteral("  , (SELECT IFNULL(SUM(IF(%1, jd.AMOUNT, 0)) - SUM(IF(%2, jd.AMOUNT, 0)), 0)").arg(sides.Lowers, sides.Raises),
-        lines, QStringLiteral("    ) AS CURRENCYCLOSED"),
-        // What their rows paid in the currency, refunds less: the money each row moved and its
-        // discount, at the rate of its voucher.
-        QStringLiteral("  , (SELECT IFNULL(SUM((IF(jd.`ABS` < 0, -1, 1) * IF(jd.ITEMSAMOUNT <> 0, jd.ITEMSAMOUNT, jd.AMOUNT) + "
-                       "IFNULL(jd.DISCOUNTAMOUNT, 0)) / hd.RATE), 0)"),
-        lines, QStringLiteral("    AND jd.LINE > 0) AS CURRENCYPAID")}
-        .join(nl);
+    return InvoiceCurrencyColumnsSql(FIsReceive, IsEdit() ? GetCardID() : 0, CurrentPeriodID);
 }
 
 QString TfrmSalePayment::ChooserListSQL()

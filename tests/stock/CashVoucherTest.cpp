@@ -4,6 +4,7 @@
 // saved again without a second tax row, the tax-included switch, texts with quotes, and a voucher
 // an invoice wrote, whose lines the cash voucher never touches.
 #include "StockFixture.h"
+#include "sales/invoice/ListedTotal.h"
 
 #include "catalogs/vouchers/QorVoucherRate.h"
 #include "controls/QorComboBox.h"
@@ -371,6 +372,60 @@ TEST_F(CashVoucherTest, TheTaxIncludedSwitchMovesTheTaxOutOfTheAmountAndBack)
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     // With the tax included the header holds the whole total: 2 000 + 200 + 333.
     EXPECT_EQ(headerRow(lastVoucher()), QStringLiteral("7/3/1/-/1/1/2533/2533/200/1/3"));
+}
+
+// "Đã bao gồm thuế" ticked, 1,100 typed with VAT 10 %: the 1,100 holds 1,100 × 10 / 110 = 100 of
+// tax, so the line is written at 1,100 − 100 = 1,000 and the tax row at 100: a receipt debits cash
+// 1,000 + 100 = 1,100 (income 1,000, output VAT 100), a payment credits cash 1,100 (expense 1,000,
+// input VAT 100). Opened again the line shows 1,100 with its tax of 100, and saved again nothing
+// changes.
+TEST_F(CashVoucherTest, ATaxIncludedAmountMovesTheCashByTheAmountTypedOnce)
+{
+    const struct
+    {
+        int command, reopen, account;
+        const char *header, *line, *tax, *cash;
+    } cases[] = {
+        {50, 58, kOtherIncome, "7/3/1/-/1/1/1100/1100/100/1/3", "1 1/27 1 1000 1000 1000 100 5", "- 1/24 1 100 100 100 100 5", "1100"},
+        {51, 59, kAdminCost, "8/4/-/1/1/1/1100/1100/100/1/1", "1 8/1 1 1000 1000 1000 100 5", "- 16/1 1 100 100 100 100 5", "-1100"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        auto form = openCash(c.command);
+        header(*form, 0);
+        form->chbISINCLUDETAX->click();
+        line(*form, 1, c.account, QStringLiteral("1100"), kVat10);
+        EXPECT_EQ(form->Amount(cvTaxAmount, 1), TQorDecimal(100));
+        EXPECT_DOUBLE_EQ(form->edtItemsAmount->FloatValue(), 1000);
+        EXPECT_DOUBLE_EQ(form->edtTotal->FloatValue(), 1100);
+        save(*form);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        const qint64 id = lastVoucher();
+        const auto cash = [id] {
+            return TQorDecimal::FromVariant(
+                       Scalar(QStringLiteral("SELECT SUM(IF(DEBITACCOUNT_ID = 1, AMOUNT, 0)) - SUM(IF(CREDITACCOUNT_ID = 1, AMOUNT, "
+                                             "0)) FROM tbljournaldetails WHERE INVOICEHEADER_ID = %1")
+                                  .arg(id)))
+                .ToString();
+        };
+        EXPECT_EQ(headerRow(id), QString::fromLatin1(c.header));
+        EXPECT_EQ(rows(id), (QStringList{QString::fromLatin1(c.line), QString::fromLatin1(c.tax)}));
+        EXPECT_EQ(cash(), QString::fromLatin1(c.cash));
+        // The voucher list shows 1,000 + 100 = 1,100 in all, not the tax twice.
+        EXPECT_EQ(ListedTotal(details(c.command), cnn(), periodStart, id), QStringLiteral("1100"));
+        {
+            auto stored = openCash(c.reopen, id);
+            EXPECT_TRUE(stored->chbISINCLUDETAX->isChecked());
+            EXPECT_EQ(stored->Amount(cvAmount, 1), TQorDecimal(1100));
+            EXPECT_EQ(stored->Amount(cvTaxAmount, 1), TQorDecimal(100));
+            EXPECT_DOUBLE_EQ(stored->edtTotal->FloatValue(), 1100);
+            type(*stored, cvName, 1, QStringLiteral("Đã gồm VAT"));
+            save(*stored);
+            ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        }
+        EXPECT_EQ(rows(id), (QStringList{QString::fromLatin1(c.line), QString::fromLatin1(c.tax)}));
+        EXPECT_EQ(cash(), QString::fromLatin1(c.cash));
+    }
 }
 
 // A receipt an invoice wrote: its lines belong to the invoice. Its stored rate of 0 reads as 1.

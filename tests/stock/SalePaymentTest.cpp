@@ -10,6 +10,8 @@
 #include "controls/QorMemo.h"
 #include "db/QorCodes.h"
 #include "shell/QorTransStamps.h"
+#include "stock/QorCashVoucher.h"
+#include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorOpeningObjects.h"
 #include "stock/QorSalePayment.h"
 #include "catalogs/vouchers/QorVoucherRate.h"
@@ -753,6 +755,72 @@ TEST_F(SalePaymentTest, ARefundGivesBackTheAdvanceAtItsRateBeforeOpeningTheDebt)
         }
         EXPECT_EQ(debtLeft(side), c.debt);
         EXPECT_EQ(dollarPayment(side, 25000)->Amount(spBalance, 1).ToString(), QString::fromLatin1(c.owed));
+    }
+}
+
+// An advance in dollars given back through the cash vouchers, as the receipt form gives it back:
+// at the rate it was paid at, the difference to 515 or 635, the line naming the invoice, so that
+// the receipt form no longer offers it. 100 USD booked at 25,000.
+// - Sold, received 120 at 25,500: 20 USD of advance = 510,000 (debt 2,500,000 − 3,010,000).
+//   The 20 paid back on a cash payment at 25,300 (506,000): 131 debited 510,000 (506,000 on
+//   the line, 4,000 against 515), 111 credited 506,000: the customer owes 0 in both
+//   currencies. Paid back 10 instead: 131 debited 510,000 × 10 / 20 = 255,000 (253,000 +
+//   2,000 to 515): the invoice still holds -10 USD = -255,000.
+// - Bought, paid 120 at 25,200: 20 USD of advance = 504,000. The supplier gives the 20 back on a
+//   cash receipt at 25,300 (506,000): 331 credited 504,000, 515 2,000, 111 debited 506,000.
+TEST_F(SalePaymentTest, ADollarAdvanceGivenBackOnACashVoucherLeavesNothingOwed)
+{
+    const struct
+    {
+        int command, cashCommand, paidRate;
+        const char *paid, *given;
+        QStringList lines; // debit/credit by code, amount, money moved
+        qint64 debt;       // left on the debt account
+        const char *owed;  // what the receipt form then proposes, in dollars
+    } cases[] = {
+        {46, 51, 25500, "120", "20", {QStringLiteral("131/111 506000 506000"), QStringLiteral("131/515 4000 4000")}, 0, "0"},
+        {46, 51, 25500, "120", "10", {QStringLiteral("131/111 253000 253000"), QStringLiteral("131/515 2000 2000")}, -255000,
+         "-10"},
+        {41, 50, 25200, "120", "20", {QStringLiteral("111/331 504000 506000"), QStringLiteral("111/515 2000 2000")}, 0, "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.given) + " " + std::to_string(c.command));
+        const Side side = sideOf(c.command);
+        paidInDollars(side, c.paidRate, c.paid);
+        sink.clear();
+        auto cash = open<TfrmReceiveDetails>(c.cashCommand);
+        cash->dedBILLDATE->SetValue(periodStart.addDays(4));
+        cash->ebtDEBITACCOUNT_ID->SQLLookup()->SetID(kCash);
+        cash->ebtStockIssue->SQLLookup()->SetID(kStore);
+        // The partner chosen as the one money goes to or comes from.
+        const TQorCardType kind = side.receipt ? ctCustomer : ctSupplier;
+        TQorSQLLookup &partner = side.receipt ? *cash->ebtS_P_PERSON_ID->SQLLookup() : *cash->ebtOBJECT_ID->SQLLookup();
+        partner.SetCardType(kind);
+        partner.SetSQL(VoucherObjectSql(kind));
+        partner.SetID(side.object);
+        cash->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
+        cash->edtRATE->setText(QStringLiteral("25300"));
+        cash->edtRATEExit();
+        cash->grdTK->HideInplaceEdit();
+        cash->grdTK->SetCellCardDetailsID(cvAccount, 1, cash->edlACCOUNT, side.debt);
+        cash->grdTK->EditCellDone(cvAccount, 1);
+        type(*cash, cvAmount, 1, QString::fromLatin1(c.given));
+        save(*cash);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        const qint64 id = lastVoucher();
+        EXPECT_EQ(byCode(id), c.lines);
+        EXPECT_EQ(debtLeft(side), c.debt);
+        EXPECT_EQ(dollarPayment(side, 25000)->Amount(spBalance, 1).ToString(), QString::fromLatin1(c.owed));
+        // Opened again the line shows the dollars given; saved again the same.
+        {
+            auto stored = open<TfrmReceiveDetails>(c.cashCommand == 51 ? 59 : 58, id);
+            EXPECT_EQ(stored->Amount(cvAmount, 1).ToString(), QString::fromLatin1(c.given));
+            type(*stored, cvName, 1, QStringLiteral("Trả lại tiền ứng trước"));
+            save(*stored);
+            ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        }
+        EXPECT_EQ(byCode(id), c.lines);
+        EXPECT_EQ(debtLeft(side), c.debt);
     }
 }
 
