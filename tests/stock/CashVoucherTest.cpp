@@ -5,6 +5,7 @@
 // an invoice wrote, whose lines the cash voucher never touches.
 #include "StockFixture.h"
 #include "sales/invoice/ListedTotal.h"
+#include "util/QorFormat.h"
 
 #include "catalogs/vouchers/QorVoucherRate.h"
 #include "controls/QorComboBox.h"
@@ -426,6 +427,34 @@ TEST_F(CashVoucherTest, ATaxIncludedAmountMovesTheCashByTheAmountTypedOnce)
         EXPECT_EQ(rows(id), (QStringList{QString::fromLatin1(c.line), QString::fromLatin1(c.tax)}));
         EXPECT_EQ(cash(), QString::fromLatin1(c.cash));
     }
+}
+
+// With the decimal comma and the thousands dot of Vietnamese users, a rate typed "24.500,5" is
+// 24,500.5 also when the save reads it (the save writes its SQL with a point): 100 dollars are
+// 2,450,050 đồng, and the voucher opens again showing "24500,5".
+TEST_F(CashVoucherTest, ARateTypedWithADecimalCommaIsReadAsTyped)
+{
+    const TQorFormatSettings saved = FormatSettings();
+    FormatSettings().DecimalSeparator = u',';
+    FormatSettings().ThousandSeparator = u'.';
+    auto receipt = openCash(50);
+    header(*receipt, kCustomer);
+    receipt->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
+    receipt->edtRATE->setText(QStringLiteral("24.500,5"));
+    line(*receipt, 1, kOtherIncome, QStringLiteral("100"));
+    save(*receipt);
+    const QStringList shown = texts();
+    const qint64 id = lastVoucher();
+    QString reopened;
+    {
+        auto stored = openCash(58, id);
+        reopened = stored->edtRATE->text();
+    }
+    FormatSettings() = saved;
+    ASSERT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+    EXPECT_EQ(headerRow(id), QStringLiteral("7/3/1/-/501/24501/2450050/2450050/0/0/3"));
+    EXPECT_EQ(rows(id), QStringList{QStringLiteral("1 1/27 1 2450050 2450050 2450050 0 -")});
+    EXPECT_EQ(reopened, QStringLiteral("24500,5"));
 }
 
 // A receipt an invoice wrote: its lines belong to the invoice. Its stored rate of 0 reads as 1.
