@@ -238,8 +238,11 @@ void TfrmCustomReportOptions::DoSaveStockReportInfo()
     for (const auto &[column, edit] : Signatures)
         options += QStringLiteral(",%1 = '%2'").arg(QLatin1String(column), text(edit));
     options += QStringLiteral(" WHERE ID = 1");
+    // A voucher type's variants give up the active mark among themselves only: the variants of
+    // another voucher type printed under the same command (a sale's VAT invoice beside the goods
+    // note of its stock issue) keep theirs.
     const QStringList statements{
-        QStringLiteral("UPDATE tblreport SET ACTIVE=0 WHERE COMMAND_ID = ") + QString::number(command),
+        FTransTypeID != 0 ? QString() : QStringLiteral("UPDATE tblreport SET ACTIVE=0 WHERE COMMAND_ID = ") + QString::number(command),
         QStringLiteral("UPDATE tblreport SET ACTIVE=0 WHERE TRANSTYPE_ID = ") + QString::number(FTransTypeID),
         QStringLiteral("UPDATE %1 SET ACTIVE=1, TITLE = '").arg(QStringLiteral("tblreport")) + text(edtTitle)
             + QStringLiteral("',REPORTINFO_ID = ") + id(infoID) + QStringLiteral(",FILE = '")
@@ -255,7 +258,8 @@ void TfrmCustomReportOptions::DoSaveStockReportInfo()
     cnn.StartTransaction();
     try {
         for (const QString &sql : statements)
-            RunSQL(sql);
+            if (!sql.isEmpty())
+                RunSQL(sql);
         cnn.Commit();
     } catch (...) {
         cnn.Rollback();

@@ -225,18 +225,24 @@ TEST_F(PrintInvoiceOptionsTest, TheVariantsPageAddsRenamesDeletesAndMakesThePick
         static_cast<QInputDialog &>(d).setTextValue(QStringLiteral("Mẫu tạm"));
         d.accept();
     });
+    // Another voucher type printed under the same command keeps its active variant.
+    Exec(QStringLiteral("UPDATE tblreport SET COMMAND_ID = 48 WHERE TRANSTYPE_ID IN (1, 2); "
+                        "UPDATE tblreport SET ACTIVE = (ID = (SELECT MIN(ID) FROM keep_tblreport WHERE TRANSTYPE_ID = 2)) "
+                        "WHERE TRANSTYPE_ID = 2"));
+    const QString activeOf2 = column(QStringLiteral("SELECT ID FROM tblreport WHERE TRANSTYPE_ID = 2 AND ACTIVE = 1")).join(u',');
+    ASSERT_FALSE(activeOf2.isEmpty());
     TQorReportVars vars = receipt();
     vars.CardDetails.RightDetails.EDIT = true;
+    vars.CardDetails.CommandInfo.COMMAND_ID = 48;
     ASSERT_TRUE(ShowPrintOptions(Cnn().get(), vars.CardDetails, vars, {}));
     EXPECT_EQ(runner.problems(), QStringList());
+    EXPECT_EQ(column(QStringLiteral("SELECT ID FROM tblreport WHERE TRANSTYPE_ID = 2 AND ACTIVE = 1")).join(u','), activeOf2);
     EXPECT_EQ(listed, byName);
     EXPECT_EQ(offered, byName.first() + QStringLiteral(" ") + QString::number(byName.size() + 1));
     EXPECT_EQ(afterAdd.value(0), QStringLiteral("Phiếu nhập riêng")) << "the new variant is active and listed first";
     EXPECT_EQ(afterAdd.size(), byName.size() + 1);
-    EXPECT_EQ(column(QStringLiteral("SELECT CONCAT_WS('|', NAME, ISSYS, TRANSTYPE_ID, IFNULL(COMMAND_ID, 'NULL')) FROM tblreport "
-                                    "WHERE ID = ")
-                     + mine),
-              QStringList{QStringLiteral("Phiếu nhập có chữ ký|0|1|NULL")});
+    EXPECT_EQ(column(QStringLiteral("SELECT CONCAT_WS('|', NAME, ISSYS, TRANSTYPE_ID) FROM tblreport WHERE ID = ") + mine),
+              QStringList{QStringLiteral("Phiếu nhập có chữ ký|0|1")});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM tblreport WHERE NAME = 'Mẫu tạm'")), QStringList{QStringLiteral("0")});
     EXPECT_EQ(active(), QStringLiteral("Phiếu nhập có chữ ký"));
     EXPECT_EQ(column(QStringLiteral("SELECT CONCAT_WS('|', TITLE, REPORTINFO_ID) FROM tblreport WHERE ID = ") + mine),
