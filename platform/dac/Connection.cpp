@@ -63,6 +63,28 @@ bool setsUntrackedState(const QString &sql)
     return untracked.match(sql).hasMatch();
 }
 
+// Whether a text outside a transaction may run inside one of its own: every statement reads or
+// changes rows (no definition, lock or transaction control of its own, which would end or
+// outlast the one around it) and at least one of them writes.
+bool writesRowsOnly(const QString &sql)
+{
+    static const QRegularExpression head(QStringLiteral(R"(^(?:\s|/\*.*?\*/|--[^\n]*\n|#[^\n]*\n|\()*([A-Za-z]+))"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    bool writes = false;
+    for (const QString &statement : splitStatements(sql)) {
+        const auto m = head.match(statement);
+        if (!m.hasMatch())
+            continue;
+        const QString word = m.captured(1).toUpper();
+        if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE")
+            || word == QLatin1String("REPLACE"))
+            writes = true;
+        else if (word != QLatin1String("SELECT") && word != QLatin1String("WITH"))
+            return false;
+    }
+    return writes;
+}
+
 // "Rows matched: 3  Changed: 1  Warnings: 0" after an UPDATE.
 qint64 matchedRows(MYSQL *m, qint64 affected)
 {
@@ -232,6 +254,7 @@ bool Connection::RunOnce(const QByteArray &sql, const Targets &targets, ExecResu
 
 void Connection::Run(const QString &given, const Targets &targets, ExecResult &result)
 {
+    m_guardCommitted = false;
     const int held = int(m_heldStatements.size());
     const QString sql =
         held ? m_heldStatements.join(u';') + (given.isEmpty() ? QString() : u';' + given) : given;
@@ -284,11 +307,76 @@ void Connection::RaiseOnLostValues(const ExecResult &result)
         throw *lost;
 }
 
+void Connection::RunChecked(const QString &sql, const Targets &targets, ExecResult &result)
+{
+    if (!m_handle || !m_heldStatements.isEmpty() || InTransaction() || !writesRowsOnly(sql)) {
+        Run(sql, targets, result);
+        RaiseOnLostValues(result);
+        return;
+    }
+    // The server stores a value it cut before it says so; outside the caller's transaction the
+    // text runs in one of its own, so that a value lost is rolled back before anything is kept.
+    // A statement that fails keeps what the statements before it did, as it would have outside a
+    // transaction. The bracketing statements are the connection's own, not the caller's: the
+    // observer does not see them.
+    for (int attempt = 0;; ++attempt) {
+        if (!m_handle)
+            Connect();
+        if (mysql_query(m_handle, "START TRANSACTION") != 0) {
+            const DbError e = LastError();
+            if (!isLost(e.code()))
+                throw e;
+            // As Run does outside a transaction: a new session, and the text once more, unless
+            // the lost one carried state of its own.
+            DropHandle();
+            if (attempt == 0 && !m_sessionState)
+                continue;
+            throw e;
+        }
+        m_explicitTransaction = true;
+        try {
+            Run(sql, targets, result);
+        } catch (const DbError &e) {
+            if (m_handle && !e.isConnectionLost()) {
+                CommitOwnTransaction();
+                throw;
+            }
+            // A connection lost in the middle kept nothing: the text runs again once on a new
+            // one, as it would have outside a transaction, unless the session carried state.
+            Rollback();
+            if (attempt == 0 && !m_sessionState) {
+                result = ExecResult();
+                if (targets.Each)
+                    targets.Each->clear();
+                continue;
+            }
+            throw;
+        }
+        try {
+            RaiseOnLostValues(result);
+        } catch (const DbError &) {
+            Rollback();
+            throw;
+        }
+        CommitOwnTransaction();
+        return;
+    }
+}
+
+void Connection::CommitOwnTransaction()
+{
+    m_explicitTransaction = false;
+    const quint64 insertId = mysql_insert_id(m_handle);
+    if (mysql_query(m_handle, "COMMIT") != 0)
+        throw LastError();
+    m_guardInsertId = insertId;
+    m_guardCommitted = true;
+}
+
 ExecResult Connection::Execute(const QString &sql)
 {
     ExecResult result;
-    Run(sql, Targets{}, result);
-    RaiseOnLostValues(result);
+    RunChecked(sql, Targets{}, result);
     return result;
 }
 
@@ -296,8 +384,7 @@ std::unique_ptr<DataSet> Connection::Query(const QString &sql)
 {
     auto ds = std::make_unique<DataSet>();
     ExecResult result;
-    Run(sql, Targets{ds.get(), nullptr}, result);
-    RaiseOnLostValues(result);
+    RunChecked(sql, Targets{ds.get(), nullptr}, result);
     ds->SetActive(true);
     return ds;
 }
@@ -306,8 +393,7 @@ std::vector<std::unique_ptr<DataSet>> Connection::QueryEach(const QString &sql)
 {
     std::vector<std::unique_ptr<DataSet>> sets;
     ExecResult result;
-    Run(sql, Targets{nullptr, &sets}, result);
-    RaiseOnLostValues(result);
+    RunChecked(sql, Targets{nullptr, &sets}, result);
     for (const auto &ds : sets)
         ds->SetActive(true);
     return sets;
@@ -315,6 +401,28 @@ std::vector<std::unique_ptr<DataSet>> Connection::QueryEach(const QString &sql)
 
 ExecResult Connection::ExecuteWithValues(const QString &sql, const QList<QByteArray> &values)
 {
+    if (InTransaction())
+        return RunWithValues(sql, values);
+    // As RunChecked: outside a transaction the write runs in one of its own.
+    if (!m_handle)
+        Connect();
+    if (mysql_query(m_handle, "START TRANSACTION") != 0)
+        throw LastError();
+    m_explicitTransaction = true;
+    ExecResult result;
+    try {
+        result = RunWithValues(sql, values);
+    } catch (const DbError &) {
+        Rollback();
+        throw;
+    }
+    CommitOwnTransaction();
+    return result;
+}
+
+ExecResult Connection::RunWithValues(const QString &sql, const QList<QByteArray> &values)
+{
+    m_guardCommitted = false;
     // Statements held for the next text go first, in a text of their own: this one goes apart.
     if (!m_heldStatements.isEmpty())
         Execute(QString());
@@ -479,7 +587,12 @@ bool Connection::InTransaction() const
     return status & SERVER_STATUS_IN_TRANS;
 }
 
-quint64 Connection::LastInsertId() const { return m_handle ? mysql_insert_id(m_handle) : 0; }
+quint64 Connection::LastInsertId() const
+{
+    if (m_guardCommitted)
+        return m_guardInsertId;
+    return m_handle ? mysql_insert_id(m_handle) : 0;
+}
 
 unsigned long Connection::ThreadId() const { return m_handle ? mysql_thread_id(m_handle) : 0; }
 

@@ -122,6 +122,12 @@ private:
         std::vector<std::unique_ptr<DataSet>> *Each = nullptr;
     };
     void Run(const QString &sql, const Targets &targets, ExecResult &result);
+    // Run, then raise on a value the server lost; outside a transaction a text that writes rows
+    // runs inside a transaction of its own that is rolled back then.
+    void RunChecked(const QString &sql, const Targets &targets, ExecResult &result);
+    ExecResult RunWithValues(const QString &sql, const QList<QByteArray> &values);
+    // Ends the transaction RunChecked opened, keeping the insert ID of the text it held.
+    void CommitOwnTransaction();
     void RaiseOnLostValues(const ExecResult &result);
     // The first `held` statements are SendWithNext's: run, but not counted in the result.
     bool RunOnce(const QByteArray &sql, const Targets &targets, ExecResult &result, int &completed, int held);
@@ -142,6 +148,8 @@ private:
     st_mysql *m_handle = nullptr;
     ConnectParams m_params;
     bool m_explicitTransaction = false;
+    bool m_guardCommitted = false; // the last text ran in RunChecked's transaction: its insert ID
+    quint64 m_guardInsertId = 0;
     bool m_isMariaDB = true;
     std::function<void(const QString &)> m_observer;
 };

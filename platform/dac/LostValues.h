@@ -9,9 +9,9 @@
 // rounded to the column's scale) do not count.
 //
 // The server keeps the warnings of the last statement that used a table: of a batch, those of
-// its last write. Inside a transaction the caller rolls back and nothing is stored; outside
-// one, the statement is already stored when its warning is read, so a save that must store
-// nothing cut runs in a transaction.
+// its last write. The warning comes after the value is stored: inside a transaction the caller
+// rolls back; outside one the connection runs a text that writes rows in a transaction of its
+// own and rolls that back, so nothing cut is ever kept.
 #include "platform/dac/DbError.h"
 
 #include <optional>

@@ -96,3 +96,45 @@ TEST_F(QorLostValuesTest, AMoneyValueBeyondItsColumnFails)
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmoney")).toInt(), 0);
     }
 }
+
+// Outside a transaction the server would store the cut or clamped value before it warns: the
+// write fails all the same and nothing of it stays, neither the changed row nor a new one; a
+// write that loses nothing is kept and its new row's ID read as before.
+TEST_F(QorLostValuesTest, AWriteOutsideATransactionThatLosesAValueKeepsNothing)
+{
+    Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tblmoney (ID INT AUTO_INCREMENT PRIMARY KEY, RATE DECIMAL(20,4), "
+                        "AMOUNT DECIMAL(30,4)); DELETE FROM tblmoney"));
+    Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE, NAME) VALUES (1, 'KH01', 'Cửa hàng Hoa Mai')"));
+    ASSERT_FALSE(cnn.InTransaction());
+    const struct
+    {
+        const char *sql;
+        const char *column;
+    } cases[] = {
+        {"UPDATE tblcustomer SET NAME = 'Cửa hàng 😀 Hoa Mai' WHERE ID = 1", "NAME"},
+        {"INSERT INTO tblmoney SET RATE = 12345678901234567890, AMOUNT = 100", "RATE"},
+        // A batch whose first write loses nothing: the second's loss takes both back.
+        {"INSERT INTO tblmoney SET RATE = 25000, AMOUNT = 2500000; UPDATE tblmoney SET RATE = 1E20", "RATE"},
+        {"UPDATE tblcustomer SET CODE = REPEAT('x', 30) WHERE ID = 1; SELECT LAST_INSERT_ID()", "CODE"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        QString text;
+        try {
+            cnn.ExecuteDirect(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << "the write went through";
+        } catch (const dac::DbError &e) {
+            text = e.text();
+        }
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Không lưu được giá trị của cột \"%1\"").arg(QLatin1String(c.column))))
+            << text.toStdString();
+        EXPECT_FALSE(cnn.InTransaction());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmoney")).toInt(), 0);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(CODE, '|', NAME) FROM tblcustomer")).toString(),
+                  QStringLiteral("KH01|Cửa hàng Hoa Mai"));
+    }
+    EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblmoney SET RATE = 25000, AMOUNT = 2500000")), 1);
+    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_EQ(cnn.LastInsertID(), Scalar(QStringLiteral("SELECT ID FROM tblmoney")).toLongLong());
+    EXPECT_GT(cnn.LastInsertID(), 0);
+}
