@@ -10,6 +10,7 @@
 #include "db/QorCostRecalc.h"
 #include "reports/engine/stock/QorNXTReports.h"
 #include "reports/engine/QorReportMod.h"
+#include "reports/engine/finance/QorAccountJournalReport.h"
 #include "reports/engine/finance/QorTrialBalanceReport.h"
 #include "reports/engine/sales/QorObjectBalanceReports.h"
 #include "shell/QorCarryOver.h"
@@ -572,6 +573,92 @@ TEST_F(StockTransferTest, ASmallYearOverTwoStoresAgreesWithTheFiguresWorkedByHan
         EXPECT_EQ(openingByStore(kLayered),
                   (QStringList{QStringLiteral("%1:3@300000").arg(kStore), QStringLiteral("%1:3@300000").arg(kStore2)}));
     }
+}
+
+// The trial balance and the journal of 1561 of the small year above store by store: each side of
+// the transfer (3 at 100,000 from store 1 to store 2 on day 4) counts for its own store only.
+// - Store 1: bought 1,000,000; the transfer out 300,000, sold 200,000, returned 100,000, short
+//   100,000: 1561 closes at 1,000,000 - 300,000 - 200,000 - 100,000 - 100,000 = 300,000 (3 at
+//   100,000, its card); 632 200,000.
+// - Store 2: bought 1,200,000; sold 480,000, the transfer in 300,000, sold 820,000, brought back
+//   100,000: 1561 closes at 1,200,000 - 480,000 + 300,000 - 820,000 + 100,000 = 300,000; 632
+//   480,000 + 820,000 - 100,000 = 1,200,000.
+// - Both stores: 1561 600,000, 632 1,400,000, as the whole books.
+// The same whether the store is chosen by an administrator or is a clerk's only store with every
+// store of his list ticked.
+TEST_F(StockTransferTest, AStoresTrialBalanceCountsEachSideOfATransferForItsOwnStore)
+{
+    typeASmallYear();
+    const bool wasAdmin = UserDetails.IsAdmin;
+    const QString wasStores = UserStockIDList;
+    const struct
+    {
+        const char *what;
+        bool clerk;
+        QString stores;
+        double goods, sold;
+    } cases[] = {
+        {"store 1 chosen", false, QString::number(kStore), 300000, 200000},
+        {"store 2 chosen", false, QString::number(kStore2), 300000, 1200000},
+        {"both stores chosen", false, QStringLiteral("%1,%2").arg(kStore).arg(kStore2), 600000, 1400000},
+        {"the clerk of store 1, all his stores", true, QString::number(kStore), 300000, 200000},
+        {"the clerk of store 2, all his stores", true, QString::number(kStore2), 300000, 1200000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDetails.IsAdmin = !c.clerk;
+        UserStockIDList = c.clerk ? c.stores : QString();
+        TQorReportVars vars;
+        vars.Date1 = QDateTime(periodStart, QTime());
+        vars.Date2 = QDateTime(periodStart.addDays(10), QTime(23, 59, 59));
+        vars.Stock.ListIDs = c.stores;
+        vars.NoStockinCondition = c.clerk;
+        std::unique_ptr<dac::DataSet> trial = OpenReportQuery(cnn(), GetTrialBalanceSQL(vars, true, true));
+        QHash<QString, double> closing;
+        for (trial->First(); !trial->Eof(); trial->Next())
+            closing.insert(trial->FieldByName(QStringLiteral("CODE")).AsString(),
+                           trial->FieldByName(QStringLiteral("TCNO")).AsFloat() - trial->FieldByName(QStringLiteral("TCCO")).AsFloat());
+        EXPECT_EQ(closing.value(QStringLiteral("1561")), c.goods);
+        EXPECT_EQ(closing.value(QStringLiteral("632")), c.sold);
+    }
+    // The journal of 1561 for each clerk, one row per voucher and reciprocal account, the
+    // transfer on his store's side alone:
+    // - store 1: bought 1,000,000 (331); the transfer out 300,000 (1561) leaves 700,000; sold
+    //   200,000 (632) 500,000; returned 100,000 (331) 400,000; short 100,000 (1388) 300,000;
+    // - store 2: bought 1,200,000 (331); sold 480,000 (632) 720,000; the transfer in 300,000
+    //   (1561) 1,020,000; sold 820,000 (632) 200,000; brought back 100,000 (632) 300,000.
+    const struct
+    {
+        int store;
+        QStringList rows;
+    } journals[] = {
+        {kStore, {"331 1000000 0 1000000", "1561 0 300000 700000", "632 0 200000 500000", "331 0 100000 400000",
+                  "1388 0 100000 300000"}},
+        {kStore2, {"331 1200000 0 1200000", "632 0 480000 720000", "1561 300000 0 1020000", "632 0 820000 200000",
+                   "632 100000 0 300000"}},
+    };
+    for (const auto &j : journals) {
+        SCOPED_TRACE(j.store);
+        UserDetails.IsAdmin = false;
+        UserStockIDList = QString::number(j.store);
+        TQorReportVars vars;
+        vars.Date1 = QDateTime(periodStart, QTime());
+        vars.Date2 = QDateTime(periodStart.addDays(10), QTime(23, 59, 59));
+        vars.CardDetails2.ID = kStockAccount;
+        vars.Stock.ListIDs = QString::number(j.store);
+        vars.NoStockinCondition = true;
+        std::unique_ptr<dac::DataSet> rows = OpenReportQuery(cnn(), GetAccountJournalSQL(vars, false, QStringLiteral("0")));
+        QStringList got;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            got << QStringLiteral("%1 %2 %3 %4")
+                       .arg(rows->FieldByName(QStringLiteral("RECIPORCALACCOUNT")).AsString())
+                       .arg(rows->FieldByName(QStringLiteral("TKNO")).AsFloat(), 0, 'f', 0)
+                       .arg(rows->FieldByName(QStringLiteral("TKCO")).AsFloat(), 0, 'f', 0)
+                       .arg(rows->FieldByName(QStringLiteral("TON")).AsFloat(), 0, 'f', 0);
+        EXPECT_EQ(got, j.rows);
+    }
+    UserDetails.IsAdmin = wasAdmin;
+    UserStockIDList = wasStores;
 }
 
 // The small year above with its money: sixteen more vouchers, in đồng and in dollars, to the

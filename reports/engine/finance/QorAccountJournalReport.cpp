@@ -29,7 +29,7 @@ QString GetAccountJournalSQL(const TQorReportVars &AInVars, bool AIsOpening, con
     // The journal lists the account's vouchers as they were entered, approved or not.
     TQorReportVars AVars = AInVars;
     AVars.DoNotCheckApproval = true;
-    const TAccountSides sides = AccountSides(QString::number(AVars.CardDetails2.ID));
+    const TAccountSides sides = AccountSides(QString::number(AVars.CardDetails2.ID), AVars);
     const QString object = JournalObjectCondition(AVars.CardDetails1);
     if (AIsOpening) {
         return rptsql::Lines({

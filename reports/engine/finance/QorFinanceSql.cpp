@@ -1,7 +1,9 @@
 #include "reports/engine/finance/QorFinanceSql.h"
 
 #include "controls/QorCatalogSql.h"
+#include "db/QorStoreSides.h"
 #include "reports/engine/sql/QorReportSql.h"
+#include "reports/engine/sql/QorReportStores.h"
 #include "reports/engine/sql/QorReportSqlText.h"
 #include "db/QorDBUtils.h"
 #include "shell/QorAccountServices.h"
@@ -30,18 +32,27 @@ QString FinanceObjectCondition(const TQorReportVars &AVars)
 QString FinanceLineUnion(const TQorReportVars &AVars, const QString &AWhereHead, const QString &AWhereTail,
                          bool AWithDates, bool ALedger)
 {
+    // A store transfer's line is kept where either of its stores is one of the report's; which of
+    // its sides counts is the sides' own test (AccountSides).
+    TQorReportVars vars = AVars;
+    vars.StoresFilteredApart = true;
+    const QString received = ReportStoreTest(AVars, ReceivingStoreSql(QStringLiteral("DT"), QStringLiteral("HD")), true);
+    const QString stores = received.isEmpty()
+        ? QString()
+        : QStringLiteral(" AND (") + received + QStringLiteral(" OR ")
+            + ReportStoreTest(AVars, IssuingStoreSql(QStringLiteral("DT"), QStringLiteral("HD")), true) + QStringLiteral(") ");
     QStringList parts;
     for (const QString &table : {QStringLiteral("tbljournaldetails"), QStringLiteral("tblstockreceive")}) {
         parts << rptsql::Lines({
             QStringLiteral("SELECT DT.INVOICEHEADER_ID, DT.DEBITACCOUNT_ID, DT.CREDITACCOUNT_ID, DT.AMOUNT, HD.POSTEDDATE,"
                            " HD.BILLDATE, ")
                 + (ALedger ? QStringLiteral("COALESCE(NULLIF(DT.NAME, ''), HD.NAME) AS NAME") : QStringLiteral("HD.NAME"))
-                + QStringLiteral(", HD.SCREENTYPE_ID, HD.TRANSTYPE_ID, HD.ID, HD.CODE"),
+                + QStringLiteral(", HD.SCREENTYPE_ID, HD.TRANSTYPE_ID, HD.ID, HD.CODE, DT.STOCK_ID, DT.STOCKISSUE_ID"),
             QStringLiteral("FROM ") + GetReportFromSQL(AVars, QStringLiteral("tblinvoiceheader"), table, QStringLiteral("HD"),
                                                        QStringLiteral("DT"), false, !ALedger,
                                                        QStringLiteral("INVOICEHEADER_ID")),
             QStringLiteral("WHERE ") + AWhereHead
-                + GetReportWhereSQL(AVars, QStringLiteral("HD"), QStringLiteral("DT"), AWithDates, AWithDates, true, true),
+                + GetReportWhereSQL(vars, QStringLiteral("HD"), QStringLiteral("DT"), AWithDates, AWithDates, true, true) + stores,
             AWhereTail,
         });
     }
@@ -58,11 +69,20 @@ QString SplitBalanceColumns(const QString &ADebits, const QString &ACredits)
 
 const QString AccountPostingOrder = QStringLiteral("d.POSTEDDATE, d.CODE, d.ID, d.RECIPORCALACCOUNT");
 
-TAccountSides AccountSides(const QString &AList)
+TAccountSides AccountSides(const QString &AList, const TQorReportVars &AVars)
 {
     TAccountSides s;
     s.Debit = QStringLiteral("DT.DEBITACCOUNT_ID IN (") + AList + u')';
     s.Credit = QStringLiteral("DT.CREDITACCOUNT_ID IN (") + AList + u')';
+    s.AccountsTouched = QStringLiteral("\r\n  (") + s.Debit + QStringLiteral("\r\n  OR ") + s.Credit + QStringLiteral(")\r\n");
+    // A debit counts for the store the goods come into, a credit for the one they leave: a
+    // transfer between two stores is one line with both.
+    const QString received = ReportStoreTest(AVars, ReceivingStoreSql(QStringLiteral("DT"), QStringLiteral("DT")), true);
+    if (!received.isEmpty()) {
+        s.Debit = u'(' + s.Debit + QStringLiteral(" AND ") + received + u')';
+        s.Credit = u'(' + s.Credit + QStringLiteral(" AND ")
+            + ReportStoreTest(AVars, IssuingStoreSql(QStringLiteral("DT"), QStringLiteral("DT")), true) + u')';
+    }
     s.Touches = QStringLiteral("\r\n  (") + s.Debit + QStringLiteral("\r\n  OR ") + s.Credit + QStringLiteral(")\r\n");
     s.Debits = QStringLiteral("sum(CASE WHEN ") + s.Debit + QStringLiteral(" THEN DT.AMOUNT ELSE 0 END)");
     s.Credits = QStringLiteral("sum(CASE WHEN ") + s.Credit + QStringLiteral(" THEN DT.AMOUNT ELSE 0 END)");
@@ -75,7 +95,7 @@ QString AccountLinesBeforeSQL(const TQorReportVars &AVars, const TAccountSides &
     const QString date1 = DateToSqlStr(AVars.Date1, true);
     return rptsql::Lines({
         QStringLiteral("FROM ("),
-        FinanceLineUnion(AVars, ASides.Touches + AObject + QStringLiteral(" AND "),
+        FinanceLineUnion(AVars, ASides.AccountsTouched + AObject + QStringLiteral(" AND "),
                          QStringLiteral("             AND HD.POSTEDDATE < ") + date1, false, ALedger),
         QStringLiteral(") DT"),
         QStringLiteral("WHERE ") + ASides.Touches + QStringLiteral("  AND DT.POSTEDDATE < ") + date1,
@@ -93,7 +113,7 @@ QString AccountMovementsSQL(const TQorReportVars &AVars, const TAccountSides &AS
         QStringLiteral(", ") + ASides.Debits + QStringLiteral(" AS TKNO"),
         QStringLiteral(", ") + ASides.Credits + QStringLiteral(" AS TKCO"),
         QStringLiteral("FROM ("),
-        FinanceLineUnion(AVars, ASides.Touches + AObject + QStringLiteral(" AND "), QString(), true, ALedger),
+        FinanceLineUnion(AVars, ASides.AccountsTouched + AObject + QStringLiteral(" AND "), QString(), true, ALedger),
         QStringLiteral(") DT"),
         QStringLiteral("LEFT JOIN tblaccount AS dtdr ON DT.DEBITACCOUNT_ID = dtdr.ID"),
         QStringLiteral("LEFT JOIN tblaccount AS dtcr ON DT.CREDITACCOUNT_ID = dtcr.ID"),

@@ -15,7 +15,9 @@ QString FinanceObjectCondition(const TQorReportVars &AVars);
 // (ending in " AND " when not empty), AWhereTail after them; AWithDates keeps the period only.
 // ALedger selects the line's own description (the voucher's for a line without one: a sale's
 // revenue and tax lines carry none) and the voucher type, and the stock lines as stored; else the
-// header's description and the base-unit stock lines.
+// header's description and the base-unit stock lines. Each line carries its STOCK_ID and
+// STOCKISSUE_ID, and a store filter keeps a line where either store it moves goods in or out of
+// is one of the report's (AccountSides then counts each side for its own store).
 QString FinanceLineUnion(const TQorReportVars &AVars, const QString &AWhereHead, const QString &AWhereTail,
                          bool AWithDates, bool ALedger);
 
@@ -23,14 +25,17 @@ QString FinanceLineUnion(const TQorReportVars &AVars, const QString &AWhereHead,
 // above 0, else on the credit side; no lines give 0 in both.
 QString SplitBalanceColumns(const QString &ADebits, const QString &ACredits);
 
-// The conditions and sums over the lines that touch a list of accounts (a checked ID list).
+// The conditions and sums over the lines that touch a list of accounts (a checked ID list), over
+// the lines of FinanceLineUnion. With a store filter each side counts for its own store: a debit
+// where the goods come into one of the report's stores, a credit where they leave one.
 struct TAccountSides
 {
-    QString Debit, Credit;      // "DT.DEBITACCOUNT_ID IN (...)", "DT.CREDITACCOUNT_ID IN (...)"
+    QString Debit, Credit;      // "DT.DEBITACCOUNT_ID IN (...)", "DT.CREDITACCOUNT_ID IN (...)", with the stores
     QString Touches;            // either side, in brackets
+    QString AccountsTouched;    // either account, whatever the stores: the lines' own condition
     QString Debits, Credits;    // the sums of the amounts on each side
 };
-TAccountSides AccountSides(const QString &AList);
+TAccountSides AccountSides(const QString &AList, const TQorReportVars &AVars);
 
 // " FROM (<lines>) DT WHERE <touches> AND DT.POSTEDDATE < Date1": the lines before the period,
 // for the balance brought forward. AObject ends the WHERE head of the lines (an object condition).

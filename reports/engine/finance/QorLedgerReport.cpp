@@ -18,7 +18,7 @@ QString GetLedgerSQL(const TQorReportVars &AVars, bool AIsOpening, const QString
     const QString chosen = account.ListIDs.isEmpty() && account.ID != 0 ? QString::number(account.ID) : account.ListIDs;
     // No account chosen ("<<TẤT CẢ>>") stands for every account: the ledger then lists each line.
     const QString list = SqlIdList(chosen).isEmpty() ? QStringLiteral("SELECT ID FROM tblaccount") : SqlInList(chosen);
-    const TAccountSides sides = AccountSides(list);
+    const TAccountSides sides = AccountSides(list, AVars);
     const QString object = FinanceObjectCondition(AVars);
     if (AIsOpening)
         return SplitBalanceColumns(sides.Debits, sides.Credits) + rptsql::CrLf + AccountLinesBeforeSQL(AVars, sides, object, true);

@@ -2,6 +2,7 @@
 
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
+#include "db/QorStoreSides.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
 #include "reports/engine/sql/QorReportSqlText.h"
@@ -10,7 +11,7 @@
 namespace {
 
 // One side of the lines of a table: the account of that side with its amount as a debit or a
-// credit.
+// credit, and the line's two stores with the side (1 debit, 2 credit) for the store filter.
 QString TrialBalanceSide(const QString &ATable, bool ADebit, const QString &ALineFilter)
 {
     return rptsql::Lines({
@@ -20,6 +21,9 @@ QString TrialBalanceSide(const QString &ATable, bool ADebit, const QString &ALin
         QStringLiteral("         , `pd`.`INVOICEHEADER_ID` AS `INVOICEHEADER_ID`"),
         QStringLiteral("         , `pd`.`FLAT` AS `FLAT`"),
         QStringLiteral("         , `pd`.`JOB_ID` AS `JOB_ID`"),
+        QStringLiteral("         , `pd`.`STOCK_ID` AS `STOCK_ID`"),
+        QStringLiteral("         , `pd`.`STOCKISSUE_ID` AS `STOCKISSUE_ID`"),
+        ADebit ? QStringLiteral("         , 1 AS `SIDE`") : QStringLiteral("         , 2 AS `SIDE`"),
         QStringLiteral("    FROM ") + ATable + QStringLiteral(" `pd`"),
         QStringLiteral("    WHERE isnull(`pd`.`FLAT`)") + ALineFilter,
     });
@@ -31,7 +35,11 @@ QString GetTrialBalanceSQL(const TQorReportVars &AVars, bool ASplit, bool ALines
 {
     // All stores keep the lines of no store: a dollar settlement's exchange difference and a
     // general journal line belong to none, and the balance would still look even without them.
-    QString filter = ReportStoreCondition(AVars, QStringLiteral("`pd`.`STOCK_ID`"), true);
+    // A store transfer's line debits the goods into one store and credits them out of the other:
+    // each side counts for its own store only, so a store's goods close at what it holds.
+    const QString stores =
+        ReportStoreCondition(AVars, SideStoreSql(QStringLiteral("DT"), QStringLiteral("DT"), QStringLiteral("HD")), true);
+    QString filter;
     const QString jobs = rptsql::ListOf(AVars.Job);
     if (!jobs.isEmpty())
         filter += QStringLiteral("AND PD.JOB_ID IN(") + jobs + u')';
@@ -56,7 +64,7 @@ QString GetTrialBalanceSQL(const TQorReportVars &AVars, bool ASplit, bool ALines
         QStringLiteral("  ON HD.ID = DT.INVOICEHEADER_ID"),
         QStringLiteral("  WHERE"),
         QStringLiteral("    HD.COMPANY_ID = ") + QString::number(CurrentCompanyID),
-        QStringLiteral("    AND HD.PERIOD_ID = ") + QString::number(CurrentPeriodID),
+        QStringLiteral("    AND HD.PERIOD_ID = ") + QString::number(CurrentPeriodID) + stores,
     };
     if (ALinesWithoutFlat)
         perAccount << QStringLiteral(" AND DT.FLAT IS NULL");

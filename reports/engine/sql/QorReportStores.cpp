@@ -36,13 +36,17 @@ TReportStores ReportStores(const TQorReportVars &AVars, bool AUserLimits)
     return {ListOrNone(kept), false};
 }
 
-QString ReportStoreCondition(const TQorReportVars &AVars, const QString &AColumn, bool AUserLimits)
+QString ReportStoreTest(const TQorReportVars &AVars, const QString &AColumn, bool AUserLimits)
 {
     const TReportStores stores = ReportStores(AVars, AUserLimits);
     if (stores.IDs.isEmpty())
         return QString();
-    QString condition = AColumn + QStringLiteral(" IN (") + stores.IDs + u')';
-    if (stores.NoStoreLines)
-        condition = u'(' + condition + QStringLiteral(" OR ") + AColumn + QStringLiteral(" IS NULL)");
-    return QStringLiteral(" AND ") + condition + u' ';
+    const QString condition = AColumn + QStringLiteral(" IN (") + stores.IDs + u')';
+    return stores.NoStoreLines ? u'(' + condition + QStringLiteral(" OR ") + AColumn + QStringLiteral(" IS NULL)") : condition;
+}
+
+QString ReportStoreCondition(const TQorReportVars &AVars, const QString &AColumn, bool AUserLimits)
+{
+    const QString condition = ReportStoreTest(AVars, AColumn, AUserLimits);
+    return condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition + u' ';
 }

@@ -27,3 +27,6 @@ TReportStores ReportStores(const TQorReportVars &AVars, bool AUserLimits);
 // " AND <column> IN (...) " (with " OR <column> IS NULL" where the lines of no store are kept)
 // over a qualified store column such as "PD.STOCK_ID"; nothing when every line is kept.
 QString ReportStoreCondition(const TQorReportVars &AVars, const QString &AColumn, bool AUserLimits);
+// The same condition without the leading AND (bracketed where it has an OR); empty when every
+// line is kept.
+QString ReportStoreTest(const TQorReportVars &AVars, const QString &AColumn, bool AUserLimits);
