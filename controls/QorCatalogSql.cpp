@@ -1,6 +1,7 @@
 #include "controls/QorCatalogSql.h"
 
 #include "db/QorDBUtils.h"
+#include "db/QorStoreSides.h"
 #include "util/QorFormat.h"
 #include "util/SqlGuards.h"
 
@@ -230,7 +231,8 @@ QString userPart(TQorCardType AType)
 
 QString personBaseText(TQorCardType AType)
 {
-    const QString columns = QStringLiteral("     , c.CODE") + CRLF + QStringLiteral("     , IFNULL(bal.BALANCE, 0) AS `BALANCE`") + CRLF
+    const QString columns = QStringLiteral("     , c.CODE") + CRLF
+        + QStringLiteral("     , ") + BalanceShownSql(AType, QStringLiteral("IFNULL(bal.BALANCE, 0)")) + QStringLiteral(" AS `BALANCE`") + CRLF
         + QStringLiteral("     , dep.NAME AS CAT") + CRLF + QStringLiteral("     , U.NAME AS USER_NAME") + CRLF
         + QStringLiteral("FROM") + CRLF;
     const QString start = QStringLiteral("SELECT DISTINCT c.ID") + CRLF;
@@ -295,6 +297,11 @@ const QString kPostedOnly = QStringLiteral(" AND PD.FLAT IS NULL");
 QString accountSideText(const QString &ASide, const QString &AAlias, const QString &ACompany, const QString &APeriod,
                         bool ASpaceBeforePeriod)
 {
+    // A clerk's balance counts his stores' lines and the lines of no store; a transfer's debit
+    // for the store the goods come into, its credit for the one they leave.
+    const bool debit = ASide == QLatin1String("DEBITACCOUNT_ID");
+    const QString stores = UserStoresOnlySql(debit ? ReceivingStoreSql(QStringLiteral("PD"), QStringLiteral("HD"))
+                                                   : IssuingStoreSql(QStringLiteral("PD"), QStringLiteral("HD")));
     const QString firstPeriod = ASpaceBeforePeriod ? QStringLiteral("      AND HD.PERIOD_ID = ") : QStringLiteral("      AND HD.PERIOD_ID =");
     return QStringLiteral("LEFT JOIN") + CRLF + QStringLiteral("(") + CRLF + QStringLiteral("SELECT a.ID") + CRLF
         + QStringLiteral("     , a.CODE") + CRLF + QStringLiteral("     , sum(PD.AMOUNT) AS AMOUNT") + CRLF
@@ -302,13 +309,13 @@ QString accountSideText(const QString &ASide, const QString &AAlias, const QStri
         + QStringLiteral("         , PD.AMOUNT") + CRLF + QStringLiteral("    FROM") + CRLF
         + QStringLiteral("      tblstockreceive PD") + CRLF + QStringLiteral("    INNER JOIN tblinvoiceheader HD") + CRLF
         + QStringLiteral("    ON HD.ID = PD.INVOICEHEADER_ID") + CRLF + QStringLiteral("    WHERE") + CRLF
-        + QStringLiteral("      HD.COMPANY_ID = ") + ACompany + CRLF + firstPeriod + APeriod + kPostedOnly + QStringLiteral(")") + CRLF
+        + QStringLiteral("      HD.COMPANY_ID = ") + ACompany + CRLF + firstPeriod + APeriod + kPostedOnly + stores + QStringLiteral(")") + CRLF
         + QStringLiteral("  UNION ALL") + CRLF + QStringLiteral("  (") + CRLF + QStringLiteral("  SELECT PD.") + ASide + CRLF
         + QStringLiteral("       , PD.AMOUNT") + CRLF + QStringLiteral("  FROM") + CRLF
         + QStringLiteral("    tbljournaldetails PD") + CRLF + QStringLiteral("  INNER JOIN tblinvoiceheader HD") + CRLF
         + QStringLiteral("  ON HD.ID = PD.INVOICEHEADER_ID") + CRLF + QStringLiteral("  WHERE") + CRLF
         + QStringLiteral("    HD.COMPANY_ID = ") + ACompany + CRLF + QStringLiteral("    AND HD.PERIOD_ID =") + APeriod
-        + kPostedOnly + QStringLiteral(")) PD") + CRLF + QStringLiteral("INNER JOIN") + CRLF + QStringLiteral("  tblaccount a") + CRLF
+        + kPostedOnly + stores + QStringLiteral(")) PD") + CRLF + QStringLiteral("INNER JOIN") + CRLF + QStringLiteral("  tblaccount a") + CRLF
         + QStringLiteral("ON PD.") + ASide + QStringLiteral(" = a.ID") + CRLF + QStringLiteral("GROUP BY") + CRLF
         + QStringLiteral("  a.ID) ") + AAlias + CRLF + QStringLiteral("ON ") + AAlias + QStringLiteral(".ID = a.ID") + CRLF;
 }
@@ -323,6 +330,47 @@ QString withTable(QString AText, const QString &ATable)
 
 } // namespace
 
+QString BalanceAllowedSql(TQorCardType AKind)
+{
+    if (UserDetails.IsAdmin)
+        return QString();
+    // The reports that show the kind's balances: the receivables, the payables, the advances, and
+    // for an account the ledger.
+    QString commands;
+    switch (AKind) {
+    case ctCustomer:
+        commands = QStringLiteral("174,183,148");
+        break;
+    case ctSupplier:
+        commands = QStringLiteral("175,184,148");
+        break;
+    case ctEmployee:
+        commands = QStringLiteral("176,185");
+        break;
+    default:
+        commands = QStringLiteral("81");
+        break;
+    }
+    return QStringLiteral("EXISTS (SELECT 1 FROM tblgroupfunction gf INNER JOIN tblusergroup ug ON ug.GROUP_ID = "
+                          "gf.GROUP_ID INNER JOIN tblgroup g ON g.ID = gf.GROUP_ID WHERE ug.USER_ID = %1 AND "
+                          "IFNULL(g.INACTIVE, 0) <> 1 AND gf.`VIEW` = 1 AND gf.COMMAND_ID IN (%2))")
+        .arg(UserDetails.UserID)
+        .arg(commands);
+}
+
+QString BalanceShownSql(TQorCardType AKind, const QString &ABalance)
+{
+    const QString allowed = BalanceAllowedSql(AKind);
+    return allowed.isEmpty() ? ABalance : QStringLiteral("IF(%1, %2, NULL)").arg(allowed, ABalance);
+}
+
+QString UserStoresOnlySql(const QString &AStore)
+{
+    if (UserDetails.IsAdmin)
+        return QString();
+    return QStringLiteral(" AND (%1 IN (%2) OR %1 IS NULL)").arg(AStore, SqlInList(UserStockIDList));
+}
+
 QString PartnerBalancesSql(TQorCardType AKind)
 {
     const QString cats = partnerCategories(AKind);
@@ -330,7 +378,7 @@ QString PartnerBalancesSql(TQorCardType AKind)
                                         "SUM(IF(cr.ACCOUNTCAT_ID IN (%1), PD.AMOUNT, 0))")
                              .arg(cats);
     const QString lines = QStringLiteral("SELECT INVOICEHEADER_ID, OBJECTTYPE_ID, OBJECT_ID, DEBITACCOUNT_ID, "
-                                         "CREDITACCOUNT_ID, AMOUNT, FLAT FROM %1");
+                                         "CREDITACCOUNT_ID, AMOUNT, FLAT, STOCK_ID FROM %1");
     return QStringLiteral("SELECT PD.OBJECT_ID, ") + (AKind == ctSupplier ? QStringLiteral("-(") + owed + u')' : owed)
         + QStringLiteral(" AS BALANCE FROM (") + lines.arg(QStringLiteral("tblstockreceive")) + QStringLiteral(" UNION ALL ")
         + lines.arg(QStringLiteral("tbljournaldetails"))
@@ -338,7 +386,8 @@ QString PartnerBalancesSql(TQorCardType AKind)
                          " LEFT JOIN tblaccount dr ON dr.ID = PD.DEBITACCOUNT_ID"
                          " LEFT JOIN tblaccount cr ON cr.ID = PD.CREDITACCOUNT_ID WHERE HD.COMPANY_ID = ")
         + QString::number(CurrentCompanyID) + QStringLiteral(" AND HD.PERIOD_ID = ") + QString::number(CurrentPeriodID)
-        + QStringLiteral(" AND PD.FLAT IS NULL AND (PD.OBJECTTYPE_ID = ")
+        + QStringLiteral(" AND PD.FLAT IS NULL") + UserStoresOnlySql(QStringLiteral("PD.STOCK_ID"))
+        + QStringLiteral(" AND (PD.OBJECTTYPE_ID = ")
         + QString::number(int(partnerObjectType(AKind)))
         + QStringLiteral(" OR PD.OBJECTTYPE_ID IS NULL) AND (dr.ACCOUNTCAT_ID IN (%1) OR cr.ACCOUNTCAT_ID IN (%1))"
                          " GROUP BY PD.OBJECT_ID")
@@ -402,8 +451,11 @@ QString GetAccountBalanceSQL(TQorCardDetails &D)
     const QString period = QString::number(CurrentPeriodID);
     return QStringLiteral("SELECT a.ID") + CRLF + QStringLiteral("     , a.CODE") + CRLF + QStringLiteral("     , a.NAME")
         + CRLF
-        + QStringLiteral("     , ROUND((ifnull(cr.AMOUNT, 0) - ifnull(dr.AMOUNT, 0)) * if(ac.ACCOUNTRULE_ID = 2, 1, -1),")
-        + QString::number(digits) + QStringLiteral(") AS BALANCE") + CRLF + QStringLiteral("     , ac.NAME AS CAT ") + CRLF
+        + QStringLiteral("     , ")
+        + BalanceShownSql(ctAccount, QStringLiteral("ROUND((ifnull(cr.AMOUNT, 0) - ifnull(dr.AMOUNT, 0)) * "
+                                                    "if(ac.ACCOUNTRULE_ID = 2, 1, -1),")
+                                         + QString::number(digits) + u')')
+        + QStringLiteral(" AS BALANCE") + CRLF + QStringLiteral("     , ac.NAME AS CAT ") + CRLF
         + QStringLiteral("FROM") + CRLF + QStringLiteral("  tblaccount a") + CRLF
         + accountSideText(QStringLiteral("DEBITACCOUNT_ID"), QStringLiteral("dr"), company, period, true)
         + accountSideText(QStringLiteral("CREDITACCOUNT_ID"), QStringLiteral("cr"), company, period, false)

@@ -34,8 +34,20 @@ QString GetAccountBalanceSQL(TQorCardDetails &D);
 // What each customer (AKind ctCustomer), supplier or employee owes or is owed in the working
 // company and period, as rows of OBJECT_ID and BALANCE: debit less credit on the partner's
 // receivable or advance accounts, credit less debit on a supplier's payable ones, over the lines
-// that reach the ledgers. A partner without such lines has no row.
+// that reach the ledgers. A partner without such lines has no row. A user who is no
+// administrator counts the lines of his stores and of no store only.
 QString PartnerBalancesSql(TQorCardType AKind);
+
+// Balances are shown to a user who is no administrator only where he may run a report that shows
+// them (the view right on the receivables' reports for customers, the payables' for suppliers,
+// the advances' for employees, the ledger for accounts, AKind ctAccount): the SQL condition, true
+// on the server when he may; empty for an administrator.
+QString BalanceAllowedSql(TQorCardType AKind);
+// ABalance (an SQL expression) where the user may see the kind's balances, else NULL.
+QString BalanceShownSql(TQorCardType AKind, const QString &ABalance);
+// " AND (<AStore> IN (<his stores>) OR <AStore> IS NULL)" for a user who is no administrator: a
+// line of his stores or of no store; empty for an administrator.
+QString UserStoresOnlySql(const QString &AStore);
 
 // The store list of a voucher's store boxes and store columns: a clerk's groups reach some stores
 // only (UserStockIDList), and he may put goods in or take them out of no other; the

@@ -1,10 +1,12 @@
 #include "shell/QorAccessCards.h"
 
+#include "controls/QorMsgBox.h"
 #include "db/QorDatabase.h"
 #include "db/QorRecordGuards.h"
 #include "framework/QorCustomCardForm.h"
 #include "framework/QorTransCard.h"
 #include "platform/dac/DataSet.h"
+#include "util/QorMessageTypes.h"
 #include "util/SqlGuards.h"
 
 bool WriteCardRow(TQorConnection &AConnection, const QString &ATable, bool AEditing, qint64 AID, const QString &ASet,
@@ -23,6 +25,14 @@ bool WriteCardRow(TQorConnection &AConnection, const QString &ATable, bool AEdit
     const int changed = AConnection.ExecuteDirect(AEditing ? QStringLiteral("UPDATE `%1`%2 WHERE ID=%3").arg(table, set, QString::number(AID))
                                                            : QStringLiteral("INSERT INTO `%1`%2").arg(table, set));
     return AEditing ? AConnection.RowsMatched() > 0 : changed > 0;
+}
+
+bool ShownRefusal(const QString &ARefusal)
+{
+    if (ARefusal.isEmpty())
+        return false;
+    MsgBox(ARefusal, MsgType::kError);
+    return true;
 }
 
 void GuardCardDelete(TfrmCustomCard &ACard, const std::function<bool()> &ARefuse)

@@ -18,6 +18,9 @@ class DataSet;
 bool WriteCardRow(TQorConnection &AConnection, const QString &ATable, bool AEditing, qint64 AID, const QString &ASet,
                   dac::DataSet *ARow);
 
+// Shows ARefusal as an error and answers true; answers false for an empty text.
+bool ShownRefusal(const QString &ARefusal);
+
 // Makes the card's delete command ask ARefuse first; when it answers true (having said why),
 // nothing is deleted.
 void GuardCardDelete(TfrmCustomCard &ACard, const std::function<bool()> &ARefuse);

@@ -495,6 +495,9 @@ bool TfrmGroup::DoCheckData()
                kError);
         return false;
     }
+    // Refused before anything else is asked of the form; the save asks again before it writes.
+    if (ShownRefusal(RefusalBeyondEditor()))
+        return false;
     // Only an administrators' group reaches every company; any other group's users sign in to
     // the companies it is given, so a group with none would lock them out.
     if (!chkIsAdmin->isChecked() && FComapnyRights && FComapnyRights->ListedIDs().isEmpty()) {
@@ -533,7 +536,8 @@ QString TfrmGroup::OptionColumns()
     QString minutes = QString::number(edtMinutes->text().trimmed().toInt());
     if (!UserDetails.IsAdmin) {
         // Options are an administrator's to give: an edited group keeps its own, a new one takes
-        // its maker's, read from the database rather than from the form.
+        // its maker's, read from the database rather than from the form, but never the
+        // administrators' flag, which his own group could carry only while switched off.
         if (IsEdit())
             return QString();
         const auto own = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT IFNULL(ISADMIN, 0), IFNULL(ALLOWCHANGETRANSOTHERCGROUP, "
@@ -545,7 +549,7 @@ QString TfrmGroup::OptionColumns()
             viewType = QStringLiteral("1");
             minutes = QStringLiteral("-1");
         } else {
-            isAdmin = QString::number(own->Fields(0).AsInteger());
+            isAdmin = QStringLiteral("0");
             others = QString::number(own->Fields(1).AsInteger());
             viewType = QString::number(own->Fields(2).AsInteger());
             minutes = QString::number(own->Fields(3).AsInteger());
@@ -555,10 +559,28 @@ QString TfrmGroup::OptionColumns()
         .arg(isAdmin, others, viewType, minutes);
 }
 
+QString TfrmGroup::RefusalBeyondEditor()
+{
+    if (UserDetails.IsAdmin)
+        return QString();
+    if (IsEdit() && RowData() && RowData()->FieldByName(QStringLiteral("ISADMIN")).AsInteger() == 1)
+        return QStringLiteral("Bạn không có quyền Admin nên không được sửa nhóm \"%1\" có quyền Admin.")
+            .arg(RowData()->FieldByName(QStringLiteral("NAME")).AsString());
+    if (!IsEdit() && chkIsAdmin->isChecked())
+        return QStringLiteral("Bạn không có quyền Admin nên không được tạo nhóm có quyền Admin.");
+    // A new card's ID is not asked for: asking takes the server's last insert ID as the card's.
+    const QString right = RightBeyondEditor(*Connection(), UserDetails, IsEdit() ? int(GetCardID()) : 0, IsEdit(), GridRights());
+    return right.isEmpty() ? QString()
+                           : QStringLiteral("Bạn không được giao cho nhóm %1 mà bạn không có. Hãy bỏ chọn quyền này rồi lưu lại.")
+                                 .arg(right);
+}
+
 bool TfrmGroup::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
     const bool editing = IsEdit();
+    if (ShownRefusal(RefusalBeyondEditor()))
+        return false;
     const QString set = QStringLiteral(" SET NAME = '%1',NOTE = %2").arg(SqlEscape(edtNAME->text()),
                                                                         StrToSqlStr(memNOTE->toPlainText(), true))
                         + OptionColumns() + QStringLiteral(",INACTIVE = %1").arg(flag(chbINACTIVE));

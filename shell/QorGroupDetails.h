@@ -53,6 +53,10 @@ public:
     void ClickHeader(int AColumn);
     void BitBtn1Click();
     void BitBtn2Click();
+    // For an editor who is no administrator: why the save is refused (an administrators' group
+    // edited or made, a right ticked that he does not hold and the group did not); empty
+    // otherwise.
+    QString RefusalBeyondEditor();
 
     QTabWidget *pclGroup = nullptr;
     QWidget *TabGeneral = nullptr;

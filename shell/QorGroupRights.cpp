@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kRightColumns[RightKindCount] = {"MENU", "VIEW", "PRINT", "INSERT", "EDIT", "DELETE", "APPROVAL"};
@@ -50,7 +52,75 @@ QHash<int, TQorRightFlags> storedGroupRights(TQorConnection &AConnection, int AG
     return out;
 }
 
+const char *const kRightCaptions[RightKindCount] = {"MENU", "XEM", "PRINT", "TẠO MỚI", "SỬA", "XÓA", "PHÊ DUYỆT"};
+
+// «quyền "SỬA" ở lệnh "Danh sách user truy cập" (110)», the command's text as the rights grid
+// shows it.
+QString rightText(TQorConnection &AConnection, int AKind, int ACommandID)
+{
+    const auto command = ExecuteOrRaise(AConnection, QStringLiteral("SELECT IFNULL(DESCRIPTION, NAME) FROM tblcommands "
+                                                                     "WHERE ID = %1")
+                                                          .arg(ACommandID));
+    const QString name = command->Eof() ? QString() : command->Fields(0).AsString();
+    return QStringLiteral("quyền \"%1\" ở lệnh \"%2\" (%3)")
+        .arg(QString::fromUtf8(kRightCaptions[AKind]), name)
+        .arg(ACommandID);
+}
+
+// The first right of AWanted (per command) that neither AOwn nor AHeld holds: its kind and
+// command, or a kind of -1.
+std::pair<int, int> firstRightBeyond(const QHash<int, TQorRightFlags> &AWanted, const QHash<int, TQorRightFlags> &AOwn,
+                                     const QHash<int, TQorRightFlags> &AHeld)
+{
+    QList<int> commands = AWanted.keys();
+    std::sort(commands.begin(), commands.end());
+    for (int command : commands) {
+        const TQorRightFlags wanted = AWanted.value(command);
+        const TQorRightFlags own = AOwn.value(command);
+        const TQorRightFlags held = AHeld.value(command);
+        for (int k = 0; k < RightKindCount; ++k)
+            if (wanted[std::size_t(k)] && !own[std::size_t(k)] && !held[std::size_t(k)])
+                return {k, command};
+    }
+    return {-1, 0};
+}
+
 } // namespace
+
+QString GroupBeyondEditor(TQorConnection &AConnection, const TQorUserDetails &AEditor, const QList<int> &AGroupIDs)
+{
+    if (AEditor.IsAdmin || AGroupIDs.isEmpty())
+        return QString();
+    TNativeIntArray ids(AGroupIDs.begin(), AGroupIDs.end());
+    const auto groups = ExecuteOrRaise(AConnection, QStringLiteral("SELECT ID, NAME, IFNULL(ISADMIN, 0) FROM tblgroup WHERE ID "
+                                                                   "IN (%1) ORDER BY ID")
+                                                        .arg(IntArrayToStr(ids, QStringLiteral(","))));
+    const QHash<int, TQorRightFlags> own = EditorCommandRights(AConnection, AEditor);
+    for (groups->First(); !groups->Eof(); groups->Next()) {
+        const QString name = QStringLiteral("nhóm \"%1\"").arg(groups->Fields(1).AsString());
+        if (groups->Fields(2).AsInteger() != 0)
+            return name + QStringLiteral(" có quyền Admin");
+        const auto [kind, command] = firstRightBeyond(storedGroupRights(AConnection, groups->Fields(0).AsInteger()), own, {});
+        if (kind >= 0)
+            return name + QStringLiteral(" có ") + rightText(AConnection, kind, command) + QStringLiteral(" mà bạn không có");
+    }
+    return QString();
+}
+
+QString RightBeyondEditor(TQorConnection &AConnection, const TQorUserDetails &AEditor, int AGroupID, bool AEditing,
+                          const QList<TQorCommandRights> &ARights)
+{
+    if (AEditor.IsAdmin)
+        return QString();
+    QHash<int, TQorRightFlags> wanted;
+    for (const TQorCommandRights &r : ARights)
+        if (r.CommandID > 0)
+            wanted.insert(r.CommandID, r.Group);
+    const auto [kind, command] = firstRightBeyond(wanted, EditorCommandRights(AConnection, AEditor),
+                                                  AEditing ? storedGroupRights(AConnection, AGroupID)
+                                                           : QHash<int, TQorRightFlags>());
+    return kind < 0 ? QString() : rightText(AConnection, kind, command);
+}
 
 QString RightColumnName(int AKind)
 {

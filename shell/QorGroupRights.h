@@ -49,6 +49,20 @@ QHash<int, TQorRightFlags> EditorCommandRights(TQorConnection &AConnection, cons
 int WriteGroupRights(TQorConnection &AConnection, int AGroupID, bool AEditing, const QList<TQorCommandRights> &ARights,
                      const TQorUserDetails &AEditor);
 
+// For an editor who is no administrator, what a user would gain beyond him in the groups
+// AGroupIDs: the first of them that is an administrators' group, or that holds a right on a
+// command none of the editor's active groups holds (an inactive group counts: switched on later,
+// it would grant it), as a text such as «nhóm "Kế toán" có quyền Admin». Empty for an
+// administrator and when every group stays within the editor's own rights.
+QString GroupBeyondEditor(TQorConnection &AConnection, const TQorUserDetails &AEditor, const QList<int> &AGroupIDs);
+
+// For an editor who is no administrator, the first right of ARights (Group: the rights to store)
+// that he would hand out without holding it, the group AGroupID not holding it already
+// (editing), as a text such as «quyền "SỬA" ở lệnh "Danh sách user truy cập" (110)». Empty when
+// there is none, and for an administrator.
+QString RightBeyondEditor(TQorConnection &AConnection, const TQorUserDetails &AEditor, int AGroupID, bool AEditing,
+                          const QList<TQorCommandRights> &ARights);
+
 // The number of active users in an active administrator group, leaving out the users and the
 // groups a delete would take.
 int CountActiveAdministrators(TQorConnection &AConnection, const QList<int> &AExceptUserIDs = {},

@@ -24,8 +24,8 @@ QString PartnerLookupSql(TQorCardType AKind)
 {
     const int decimals = std::max(2, FormatSettings().CurrencyDecimals);
     return QStringLiteral("select c.ID, IF(c.INDIVIDUAL = 0, c.NAME, CONCAT(c.LASTNAME,' ',c.NAME)) AS NAME, c.CODE, "
-                          "ROUND(IFNULL(b.BALANCE, 0), %1) AS `BALANCE` from `%2` c LEFT JOIN (")
-               .arg(decimals)
-               .arg(SqlIdent(CardTableNames[AKind].toString()))
+                          "%1 AS `BALANCE` from `%2` c LEFT JOIN (")
+               .arg(BalanceShownSql(AKind, QStringLiteral("ROUND(IFNULL(b.BALANCE, 0), %1)").arg(decimals)),
+                    SqlIdent(CardTableNames[AKind].toString()))
         + PartnerBalancesSql(AKind) + QStringLiteral(") b ON b.OBJECT_ID = c.ID order by 2");
 }

@@ -210,13 +210,41 @@ bool TfrmUser::DoCheckData()
     }
     if (edtPASSWORD->text() != edtReenterPass->text())
         return false;
+    // Refused before anything else is asked of the form; the save asks again before it writes.
+    if (ShownRefusal(RefusalBeyondEditor()))
+        return false;
     return TfrmCustomCard::DoCheckData();
+}
+
+QString TfrmUser::RefusalBeyondEditor()
+{
+    TQorConnection &cnn = *Connection();
+    if (UserDetails.IsAdmin)
+        return QString();
+    // A user who holds more than the editor is not his to change (a new password would hand him
+    // that user's rights), nor may he put anyone into a group that holds more than he does.
+    if (IsEdit()) {
+        QList<int> stored;
+        const auto rows = ExecuteOrRaise(cnn, QStringLiteral("SELECT GROUP_ID FROM tblusergroup WHERE USER_ID = %1").arg(GetCardID()));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            stored << rows->Fields(0).AsInteger();
+        const QString beyond = GroupBeyondEditor(cnn, UserDetails, stored);
+        if (!beyond.isEmpty())
+            return QStringLiteral("Bạn không được sửa người truy cập này: người này thuộc %1.").arg(beyond);
+    }
+    QList<int> listed;
+    for (const auto &group : Groups())
+        listed << group.second;
+    const QString beyond = GroupBeyondEditor(cnn, UserDetails, listed);
+    return beyond.isEmpty() ? QString() : QStringLiteral("Bạn không được đưa người truy cập vào %1.").arg(beyond);
 }
 
 bool TfrmUser::DoRecordData()
 {
     TQorConnection &cnn = *Connection();
     const bool editing = IsEdit();
+    if (ShownRefusal(RefusalBeyondEditor()))
+        return false;
     // The password is stored as its hash; an edited user whose boxes were left empty keeps his.
     QString password;
     if (!editing || !edtPASSWORD->text().isEmpty()) {
@@ -278,7 +306,17 @@ void TfrmUser::cmdAddClick()
     };
     if (!launcher.Execute(this, QString(), true))
         return;
-    SetGroups(PickedCards(*Connection(), QStringLiteral("tblgroup"), launcher.CardDetails()));
+    const QList<QPair<int, QString>> picked = PickedCards(*Connection(), QStringLiteral("tblgroup"), launcher.CardDetails());
+    QList<int> added;
+    for (const auto &group : picked)
+        if (!ids.contains(group.first))
+            added << group.first;
+    const QString beyond = GroupBeyondEditor(*Connection(), UserDetails, added);
+    if (!beyond.isEmpty()) {
+        MsgBox(QStringLiteral("Bạn không được đưa người truy cập vào %1.").arg(beyond), kError);
+        return;
+    }
+    SetGroups(picked);
     DoDirty(grdGroups, true);
     grdGroups->FocusCell(colName, grdGroups->RowCount() - 1);
 }

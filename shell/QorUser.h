@@ -50,6 +50,10 @@ public:
     QPushButton *cmdRemove = nullptr;
     QPushButton *cmdEdit = nullptr;
 
+    // For an editor who is no administrator: why the save is refused when the user edited, or a
+    // group listed, holds more than the editor; empty otherwise.
+    QString RefusalBeyondEditor();
+
 private:
     bool RefuseDelete();
 };

@@ -323,8 +323,14 @@ TEST_F(GroupCardTest, AnEditorWhoIsNoAdministratorCannotHandOutARightOrOptionHeL
     check(card, a, rkMenu, true);
     EXPECT_FALSE(checked(card, a, TfrmGroup::colFirstRight + rkMenu));
     EXPECT_FALSE(card.chkIsAdmin->isEnabled());
+    // The administrators' box ticked all the same is refused, and nothing is written.
     card.chkIsAdmin->setChecked(true);
     card.edtNAME->setText(QStringLiteral("Nhóm của thủ kho"));
+    save();
+    EXPECT_EQ(sink.last().text, QStringLiteral("Bạn không có quyền Admin nên không được tạo nhóm có quyền Admin."));
+    EXPECT_EQ(groupID(QStringLiteral("Nhóm của thủ kho")), 0);
+    sink.clear();
+    card.chkIsAdmin->setChecked(false);
     save();
     EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
     const qint64 made = groupID(QStringLiteral("Nhóm của thủ kho"));

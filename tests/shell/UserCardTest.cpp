@@ -179,7 +179,9 @@ TEST_F(UserCardTest, OneselfAndTheLastActiveAdministratorAreKept)
     TfrmUser &admin = openUser(1);
     admin.chbINACTIVE->setChecked(true);
     save();
-    EXPECT_EQ(lastText(), LastAdministratorText());
+    // No one but an administrator changes an administrator.
+    EXPECT_EQ(lastText(), QStringLiteral("Bạn không được sửa người truy cập này: người này thuộc nhóm \"Quản trị hệ thống\" có "
+                                         "quyền Admin."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT INACTIVE FROM tbluser WHERE ID = 1")).toInt(), 0);
     admin.CardButtons()->ClickButton(cbtDelete);
     EXPECT_EQ(lastText(), LastAdministratorText());

@@ -125,22 +125,35 @@ TEST_F(ReportLookups, StoreListsHoldTheStoresTheRowsAreHeldTo)
 }
 
 // The account list of a report shows each account's balance in the working period, as the
-// journal holds it: the cash account 1,000,000 in and 7,432,000 out reads -6,432,000.
+// journal holds it: the cash account 1,000,000 in and 7,432,000 out reads -6,432,000; a clerk
+// sees it once his group may run the ledger, and no balance before.
 TEST_F(ReportLookups, AccountListShowsEachAccountsBalance)
 {
     signIn(false);
+    Exec(QStringLiteral("INSERT INTO tbluser (ID, NAME, INACTIVE) VALUES (9811, 'nv.kho.b', 0);"
+                        "INSERT INTO tblgroup (ID, NAME, ISADMIN, INACTIVE) VALUES (9811, 'Kho B', 0, 0);"
+                        "INSERT INTO tblusergroup (USER_ID, GROUP_ID) VALUES (9811, 9811)"));
     auto dialog = std::make_unique<TfrmReportOptions>();
     dialog->construct(nullptr, CommandDetails(106), &Cnn());
     auto card = MakeReportForm<TQorNXTTotalForm>(106);
-    for (TQorSQLLookup *lookup : {dialog->FilterForm()->ebtAccount->SQLLookup(), card->ebtAccount->SQLLookup()}) {
-        ASSERT_EQ(lookup->CardType(), ctAccount);
-        std::unique_ptr<TQorQuery> rows = ExecuteOrRaise(Cnn(), lookup->SQL());
-        QString cash = QStringLiteral("<none>");
-        for (rows->First(); !rows->Eof(); rows->Next())
-            if (rows->FieldByName(QStringLiteral("ID")).AsInteger() == kCash)
-                cash = TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("BALANCE")).Value()).ToString();
-        EXPECT_EQ(cash, QStringLiteral("-6432000")) << (lookup == card->ebtAccount->SQLLookup() ? "the grid" : "the dialog");
+    for (const bool ledger : {false, true}) {
+        if (ledger)
+            Exec(QStringLiteral("INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, MENU, VIEW) VALUES (9811, 81, 1, 1)"));
+        for (TQorSQLLookup *lookup : {dialog->FilterForm()->ebtAccount->SQLLookup(), card->ebtAccount->SQLLookup()}) {
+            ASSERT_EQ(lookup->CardType(), ctAccount);
+            std::unique_ptr<TQorQuery> rows = ExecuteOrRaise(Cnn(), lookup->SQL());
+            QString cash = QStringLiteral("<none>");
+            for (rows->First(); !rows->Eof(); rows->Next())
+                if (rows->FieldByName(QStringLiteral("ID")).AsInteger() == kCash) {
+                    const QVariant balance = rows->FieldByName(QStringLiteral("BALANCE")).Value();
+                    cash = balance.isNull() ? QString() : TQorDecimal::FromVariant(balance).ToString();
+                }
+            EXPECT_EQ(cash, ledger ? QStringLiteral("-6432000") : QString())
+                << (lookup == card->ebtAccount->SQLLookup() ? "the grid" : "the dialog") << (ledger ? " with the ledger" : "");
+        }
     }
+    Exec(QStringLiteral("DELETE FROM tblgroupfunction WHERE GROUP_ID = 9811; DELETE FROM tblusergroup WHERE USER_ID = 9811;"
+                        "DELETE FROM tblgroup WHERE ID = 9811; DELETE FROM tbluser WHERE ID = 9811"));
 }
 
 // The stock card of the rice over March: choosing a store reads the card again for that store at
