@@ -444,6 +444,11 @@ TEST_F(ReportAddinObjects, ExpressionsNestedPastTheBoundNameTheirObject)
   <CheckBox name="Chk1" x="0" y="0" w="20" h="20" expression="%1"/></Band>)").arg(QString(100000, u'-') + u'1')));
     const QString refused = Refusal(report);
     EXPECT_TRUE(refused.contains(QStringLiteral("\"Chk1\"")) && refused.contains(QStringLiteral("quá 128 tầng"))) << refused.toStdString();
+    // A picture's expression is read only where the picture is placed.
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="40">
+  <Picture name="Pic1" x="0" y="0" w="20" h="20" expression="%1"/></Band>)").arg(deep)));
+    const QString picture = Refusal(report);
+    EXPECT_TRUE(picture.contains(QStringLiteral("\"Pic1\"")) && picture.contains(QStringLiteral("quá 128 tầng"))) << picture.toStdString();
 }
 
 // An element the engine does not draw is kept with what it holds, down to 64 levels; one nested
