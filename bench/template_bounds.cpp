@@ -3,7 +3,8 @@
 // refused with its message, in a process of its own
 // so that its peak memory is its own. Printed beside the floor, a one-memo template run the same
 // way in a process of its own, and the goal: within 2 s and 300 MB. No database is needed.
-// template_bounds [case]: one case alone (its number, as listed).
+// template_bounds [case]: one case alone (its number, as listed). With QOR_SHOT_DIR set, each
+// case's first page is kept there as template-bounds-N.png.
 #include "OffscreenApplication.h"
 #include "platform/core/QorError.h"
 #include "platform/dac/DataSet.h"
@@ -176,6 +177,9 @@ int RunCase(int index)
             QPainter painter(&first);
             rpt::DrawPage(painter, report.Prepared().pages.at(0), 1.0);
         }
+        // With QOR_SHOT_DIR set, the first page is kept there to be looked at.
+        if (const QString shots = qEnvironmentVariable("QOR_SHOT_DIR"); !shots.isEmpty())
+            first.save(QStringLiteral("%1/template-bounds-%2.png").arg(shots).arg(index));
         const int pages = int(report.Prepared().pages.size());
         rpt::ExportPdf(report.Prepared(), dir.filePath(QStringLiteral("out.pdf")));   // as the preview's "Xuất PDF"
         outcome = QStringLiteral("%1 pages").arg(pages);
