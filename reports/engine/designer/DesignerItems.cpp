@@ -21,11 +21,6 @@ constexpr double HandleSize = 6;
 constexpr double MinimumSide = 2;
 const QColor SelectionColour(0x1e, 0x6f, 0xd9);
 
-double Snap(double v)
-{
-    return std::round(v / GridStep) * GridStep;
-}
-
 QString KindLabel(const ReportObject &object)
 {
     switch (object.kind()) {
@@ -123,7 +118,7 @@ void BandItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     if (!m_resizing)
         return;
     prepareGeometryChange();
-    setRect(0, 0, rect().width(), qMax(0.0, Snap(event->pos().y())));
+    setRect(0, 0, rect().width(), qMax(0.0, SnapToGrid(event->pos().y())));
 }
 
 void BandItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
@@ -162,7 +157,7 @@ QVariant ObjectItem::itemChange(GraphicsItemChange change, const QVariant &value
     if (change == ItemPositionChange) {
         // The mouse moves objects on the grid and never before the band's edge.
         const QPointF p = value.toPointF();
-        return QPointF(qMax(0.0, Snap(p.x())), qMax(0.0, Snap(p.y())));
+        return QPointF(qMax(0.0, SnapToGrid(p.x())), qMax(0.0, SnapToGrid(p.y())));
     }
     return QGraphicsRectItem::itemChange(change, value);
 }
@@ -189,7 +184,7 @@ void ObjectItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         return;
     }
     prepareGeometryChange();
-    setRect(0, 0, qMax(MinimumSide, Snap(event->pos().x())), qMax(MinimumSide, Snap(event->pos().y())));
+    setRect(0, 0, qMax(MinimumSide, SnapToGrid(event->pos().x())), qMax(MinimumSide, SnapToGrid(event->pos().y())));
 }
 
 void ObjectItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)

@@ -35,6 +35,7 @@ Scene::~Scene()
 void Scene::SetPage(int page)
 {
     m_page = page;
+    m_lastPress.reset();
     clearSelection();
     Rebuild();
 }
@@ -83,6 +84,28 @@ Ref Scene::CurrentBand() const
     if (m_document.BandAt({m_page, 0}))
         return {m_page, 0};
     return {};
+}
+
+std::pair<Ref, QPointF> Scene::BandPointAt(const QPointF &scenePos) const
+{
+    for (BandItem *item : m_bands) {
+        const QPointF at = item->mapFromScene(scenePos);
+        if (item->rect().contains(at))
+            return {item->GetRef(), QPointF(SnapToGrid(at.x()), SnapToGrid(at.y()))};
+    }
+    return {};
+}
+
+std::pair<Ref, QPointF> Scene::NewObjectPlace() const
+{
+    const Ref band = CurrentBand();
+    if (m_lastPress) {
+        const auto pressed = BandPointAt(*m_lastPress);
+        const bool nothingChosen = SelectedObjects().isEmpty() && !SelectedBand().IsBand();
+        if (pressed.first.IsBand() && (pressed.first == band || nothingChosen))
+            return pressed;
+    }
+    return {band, QPointF(0, 0)};
 }
 
 ObjectItem *Scene::ItemOf(const Ref &ref) const
@@ -171,6 +194,12 @@ void Scene::CommitBandHeight(int band, double height)
                 b->height = height;
         }))
         Rebuild();
+}
+
+void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    m_lastPress = event->scenePos();
+    QGraphicsScene::mousePressEvent(event);
 }
 
 void Scene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)

@@ -7,6 +7,11 @@
 
 #include <QGraphicsScene>
 
+#include <cmath>
+
+#include <optional>
+#include <utility>
+
 namespace rpt::design {
 
 class ObjectItem;
@@ -17,6 +22,10 @@ inline constexpr double CaptionHeight = 16;
 inline constexpr double BandGap = 6;
 // The grid objects snap to while the mouse moves them.
 inline constexpr double GridStep = 4;
+inline double SnapToGrid(double v)
+{
+    return std::round(v / GridStep) * GridStep;
+}
 
 class Scene : public QGraphicsScene
 {
@@ -35,6 +44,12 @@ public:
     // The band new objects go on: the chosen band, the band of the first chosen object, else the
     // first band of the page.
     Ref CurrentBand() const;
+    // The band whose area holds the scene point, with the point in the band's units on the grid;
+    // no band (page -1) when the point is on no band's area.
+    std::pair<Ref, QPointF> BandPointAt(const QPointF &scenePos) const;
+    // Where a new object goes: where the mouse was last pressed on a band's area, when that band
+    // is the current one or nothing is chosen; else the current band's top left corner.
+    std::pair<Ref, QPointF> NewObjectPlace() const;
 
     // Where an item of the scene is; an empty list when none.
     ObjectItem *ItemOf(const Ref &ref) const;
@@ -53,6 +68,7 @@ signals:
     void ObjectDoubleClicked(const rpt::design::Ref &ref);
 
 protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
@@ -61,6 +77,7 @@ private:
     QList<ObjectItem *> m_objects;
     QList<BandItem *> m_bands;
     bool m_rebuilding = false;
+    std::optional<QPointF> m_lastPress;
 };
 
 } // namespace rpt::design

@@ -2,7 +2,9 @@
 
 #include "reports/engine/designer/DesignerItems.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QPainter>
@@ -21,11 +23,60 @@ View::View(Scene &scene, Document &document, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+const QList<double> &View::ZoomSteps()
+{
+    static const QList<double> steps{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
+    return steps;
+}
+
 void View::SetZoom(double zoom)
 {
-    m_zoom = qBound(0.25, zoom, 4.0);
+    m_zoom = qBound(ZoomSteps().front(), zoom, ZoomSteps().back());
     setTransform(QTransform::fromScale(m_zoom, m_zoom));
     emit ViewMoved();
+    emit ZoomChanged(m_zoom);
+}
+
+void View::ZoomIn()
+{
+    for (double step : ZoomSteps())
+        if (step > m_zoom + 1e-9) {
+            SetZoom(step);
+            return;
+        }
+}
+
+void View::ZoomOut()
+{
+    const QList<double> &steps = ZoomSteps();
+    for (auto it = steps.crbegin(); it != steps.crend(); ++it)
+        if (*it < m_zoom - 1e-9) {
+            SetZoom(*it);
+            return;
+        }
+}
+
+void View::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) || event->angleDelta().y() == 0) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    // The point under the mouse stays where it is.
+    const ViewportAnchor anchor = transformationAnchor();
+    setTransformationAnchor(AnchorUnderMouse);
+    if (event->angleDelta().y() > 0)
+        ZoomIn();
+    else
+        ZoomOut();
+    setTransformationAnchor(anchor);
+    event->accept();
+}
+
+void View::contextMenuEvent(QContextMenuEvent *event)
+{
+    emit MenuRequested(mapToScene(event->pos()), event->globalPos());
+    event->accept();
 }
 
 void View::scrollContentsBy(int dx, int dy)

@@ -2,7 +2,8 @@
 // The page under design with its rulers: the view draws a rubber band over a band's area to choose
 // several objects, and the keys work on what is chosen: Tab and Shift+Tab go through the page's
 // objects, the arrows move them a report unit (with Ctrl a grid step), Shift with the arrows
-// changes their size.
+// changes their size. Ctrl with the wheel zooms in and out around the mouse; the right button
+// asks for the designer's menu at the point.
 #include "reports/engine/designer/DesignerScene.h"
 
 #include <QGraphicsView>
@@ -17,6 +18,11 @@ public:
     View(Scene &scene, Document &document, QWidget *parent = nullptr);
     void SetZoom(double zoom);
     double Zoom() const { return m_zoom; }
+    // The zoom steps, from a quarter to four times the paper's size, as the zoom box lists them.
+    static const QList<double> &ZoomSteps();
+    // The next step up or down from the zoom now.
+    void ZoomIn();
+    void ZoomOut();
 
     // Chooses the next (or previous) object of the page after the chosen one.
     void ChooseNext(bool back);
@@ -25,9 +31,14 @@ public:
 
 signals:
     void ViewMoved();
+    void ZoomChanged(double zoom);
+    // The menu asked for at a point of the scene, to be shown at the screen's point.
+    void MenuRequested(const QPointF &scenePos, const QPoint &globalPos);
 
 protected:
     bool event(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent *event) override;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -52,7 +53,7 @@ ReportDesigner::ReportDesigner(const QString &path, Report *run, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    BuildToolBar();
+    BuildToolBars();
 
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
@@ -69,6 +70,10 @@ ReportDesigner::ReportDesigner(const QString &path, Report *run, QWidget *parent
 
     connect(m_scene, &Scene::SelectionChangedByUser, this, &ReportDesigner::ShowChoice);
     connect(m_scene, &Scene::ObjectDoubleClicked, this, &ReportDesigner::EditObject);
+    connect(m_view, &View::MenuRequested, this, [this](const QPointF &at, const QPoint &global) {
+        const std::unique_ptr<QMenu> menu = MakeMenu(at);
+        menu->exec(global);
+    });
     connect(&m_document->Undo(), &QUndoStack::cleanChanged, this, &ReportDesigner::UpdateTitle);
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() : QSize(1200, 800);
@@ -106,40 +111,32 @@ QAction *ReportDesigner::Action(const QString &name) const
     return findChild<QAction *>(name);
 }
 
-void ReportDesigner::BuildToolBar()
+void ReportDesigner::BuildToolBars()
 {
+    // Two rows, so that every command stays on the screen of a small laptop (1366 pixels across):
+    // the commands and the objects.
     auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("barCommands"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout()->addWidget(bar);
     AddAction(bar, QStringLiteral("actSave"), QStringLiteral("Lưu"), QKeySequence::Save, [this] { Save(); })
         ->setToolTip(QStringLiteral("Lưu mẫu in vào \"%1\"").arg(QDir::toNativeSeparators(m_document->SavePath())));
     AddAction(bar, QStringLiteral("actPreview"), QStringLiteral("Xem trước"), QKeySequence(Qt::Key_F5), [this] { Preview(); });
     bar->addSeparator();
-    QAction *undo = m_document->Undo().createUndoAction(this, QStringLiteral("Hoàn tác"));
-    undo->setObjectName(QStringLiteral("actUndo"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_document->Undo().createRedoAction(this, QStringLiteral("Làm lại"));
-    redo->setObjectName(QStringLiteral("actRedo"));
-    redo->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    addAction(undo);
-    addAction(redo);
-    bar->addAction(undo);
-    bar->addAction(redo);
+    AddUndoActions(bar);
     bar->addSeparator();
     AddAction(bar, QStringLiteral("actCut"), QStringLiteral("Cắt"), QKeySequence::Cut, [this] { CutSelection(); });
     AddAction(bar, QStringLiteral("actCopy"), QStringLiteral("Chép"), QKeySequence::Copy, [this] { CopySelection(); });
     AddAction(bar, QStringLiteral("actPaste"), QStringLiteral("Dán"), QKeySequence::Paste, [this] { Paste(); });
     AddAction(bar, QStringLiteral("actDelete"), QStringLiteral("Xóa"), QKeySequence::Delete, [this] { DeleteSelection(); });
     bar->addSeparator();
-    for (const ObjectKind &kind : ObjectKinds())
-        AddAction(bar, kind.id, kind.caption, QKeySequence(), [this, id = kind.id] { AddObject(id); });
-    auto *bands = new QMenu(this);
+    m_bandMenu = new QMenu(QStringLiteral("Thêm dải"), this);
     for (const BandKindInfo &info : BandKinds())
-        connect(bands->addAction(info.caption), &QAction::triggered, this, [this, kind = info.kind] { AddBand(kind); });
+        connect(m_bandMenu->addAction(info.caption), &QAction::triggered, this, [this, kind = info.kind] { AddBand(kind); });
     auto *bandButton = new QToolButton(bar);
     bandButton->setObjectName(QStringLiteral("btnAddBand"));
     bandButton->setText(QStringLiteral("Thêm dải"));
-    bandButton->setMenu(bands);
+    bandButton->setMenu(m_bandMenu);
     bandButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(bandButton);
     AddArrangeMenu(bar);
@@ -153,11 +150,42 @@ void ReportDesigner::BuildToolBar()
         connect(m_pages, &QComboBox::activated, this, [this](int index) { m_scene->SetPage(index); });
         bar->addWidget(m_pages);
     }
+
+    auto *objects = new QToolBar(this);
+    objects->setObjectName(QStringLiteral("barObjects"));
+    objects->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout()->addWidget(objects);
+    objects->addWidget(new QLabel(QStringLiteral("Thêm:"), objects));
+    for (const ObjectKind &kind : ObjectKinds())
+        AddAction(objects, kind.id, kind.caption, QKeySequence(), [this, id = kind.id] { AddObject(id); })
+            ->setToolTip(QStringLiteral("Thêm %1 vào chỗ vừa bấm trên dải, hay vào dải đang chọn").arg(kind.caption.toLower()));
+}
+
+// Undo and redo keep their short captions, so that the tool bar does not grow with the name of the
+// step; the step shows in the tip.
+void ReportDesigner::AddUndoActions(QToolBar *bar)
+{
+    QUndoStack &stack = m_document->Undo();
+    QAction *undo = AddAction(bar, QStringLiteral("actUndo"), QStringLiteral("Hoàn tác"), QKeySequence::Undo, [&stack] { stack.undo(); });
+    QAction *redo = AddAction(bar, QStringLiteral("actRedo"), QStringLiteral("Làm lại"), QKeySequence::Redo, [&stack] { stack.redo(); });
+    redo->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    undo->setToolTip(QStringLiteral("Hoàn tác"));
+    redo->setToolTip(QStringLiteral("Làm lại"));
+    undo->setEnabled(stack.canUndo());
+    redo->setEnabled(stack.canRedo());
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString &text) {
+        undo->setToolTip(text.isEmpty() ? QStringLiteral("Hoàn tác") : QStringLiteral("Hoàn tác: %1").arg(text));
+    });
+    connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString &text) {
+        redo->setToolTip(text.isEmpty() ? QStringLiteral("Làm lại") : QStringLiteral("Làm lại: %1").arg(text));
+    });
 }
 
 void ReportDesigner::AddArrangeMenu(QToolBar *bar)
 {
-    auto *menu = new QMenu(this);
+    m_arrangeMenu = new QMenu(QStringLiteral("Căn, cỡ"), this);
     const std::pair<Arrange, QString> ways[] = {
         {Arrange::Left, QStringLiteral("Căn trái")},           {Arrange::HCenter, QStringLiteral("Căn giữa ngang")},
         {Arrange::Right, QStringLiteral("Căn phải")},          {Arrange::Top, QStringLiteral("Căn trên")},
@@ -166,7 +194,7 @@ void ReportDesigner::AddArrangeMenu(QToolBar *bar)
         {Arrange::SameSize, QStringLiteral("Cùng cỡ")}};
     int n = 0;
     for (const auto &[how, caption] : ways) {
-        QAction *action = menu->addAction(caption);
+        QAction *action = m_arrangeMenu->addAction(caption);
         action->setObjectName(QStringLiteral("actArrange%1").arg(n++));
         connect(action, &QAction::triggered, this, [this, how = how, caption = caption] {
             const QList<Ref> chosen = m_scene->SelectedObjects();
@@ -177,20 +205,57 @@ void ReportDesigner::AddArrangeMenu(QToolBar *bar)
     button->setObjectName(QStringLiteral("btnArrange"));
     button->setText(QStringLiteral("Căn, cỡ"));
     button->setToolTip(QStringLiteral("Căn và đặt cỡ các đối tượng đã chọn theo đối tượng chọn đầu tiên"));
-    button->setMenu(menu);
+    button->setMenu(m_arrangeMenu);
     button->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(button);
 }
 
 void ReportDesigner::AddZoomBox(QToolBar *bar)
 {
-    auto *zoom = new QComboBox(bar);
-    zoom->setObjectName(QStringLiteral("cbZoom"));
-    for (int percent : {50, 75, 100, 125, 150, 200})
-        zoom->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
-    zoom->setCurrentIndex(2);
-    connect(zoom, &QComboBox::activated, this, [this, zoom](int i) { m_view->SetZoom(zoom->itemData(i).toDouble()); });
-    bar->addWidget(zoom);
+    m_zoom = new QComboBox(bar);
+    m_zoom->setObjectName(QStringLiteral("cbZoom"));
+    m_zoom->setToolTip(QStringLiteral("Thu phóng (Ctrl và bánh xe chuột, Ctrl+=, Ctrl+-, Ctrl+0)"));
+    for (double step : View::ZoomSteps())
+        m_zoom->addItem(QStringLiteral("%1%").arg(qRound(step * 100)), step);
+    m_zoom->setCurrentIndex(int(View::ZoomSteps().indexOf(1.0)));
+    connect(m_zoom, &QComboBox::activated, this, [this](int i) { m_view->SetZoom(m_zoom->itemData(i).toDouble()); });
+    connect(m_view, &View::ZoomChanged, m_zoom, [this](double zoom) {
+        const int at = m_zoom->findData(zoom);
+        if (at >= 0)
+            m_zoom->setCurrentIndex(at);
+    });
+    bar->addWidget(m_zoom);
+    AddAction(nullptr, QStringLiteral("actZoomIn"), QStringLiteral("Phóng to"), QKeySequence::ZoomIn, [this] { m_view->ZoomIn(); })
+        ->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    AddAction(nullptr, QStringLiteral("actZoomOut"), QStringLiteral("Thu nhỏ"), QKeySequence::ZoomOut, [this] { m_view->ZoomOut(); });
+    AddAction(nullptr, QStringLiteral("actZoom100"), QStringLiteral("Cỡ thật (100%)"), QKeySequence(Qt::CTRL | Qt::Key_0),
+              [this] { m_view->SetZoom(1.0); });
+}
+
+std::unique_ptr<QMenu> ReportDesigner::MakeMenu(const QPointF &scenePos)
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QStringLiteral("mnDesigner"));
+    for (const char *name : {"actCut", "actCopy", "actPaste", "actDelete"})
+        menu->addAction(Action(QString::fromLatin1(name)));
+    menu->addSeparator();
+    QMenu *add = menu->addMenu(QStringLiteral("Thêm đối tượng"));
+    add->setObjectName(QStringLiteral("mnAddObject"));
+    const auto [band, at] = m_scene->BandPointAt(scenePos);
+    const Ref target = band.IsBand() ? band : m_scene->CurrentBand();
+    for (const ObjectKind &kind : ObjectKinds())
+        connect(add->addAction(kind.caption), &QAction::triggered, this,
+                [this, id = kind.id, target, at = at] { AddObjectAt(id, target, at); });
+    menu->addMenu(m_bandMenu);
+    menu->addMenu(m_arrangeMenu);
+    QMenu *zoom = menu->addMenu(QStringLiteral("Thu phóng"));
+    zoom->setObjectName(QStringLiteral("mnZoom"));
+    for (const char *name : {"actZoomIn", "actZoomOut", "actZoom100"})
+        zoom->addAction(Action(QString::fromLatin1(name)));
+    menu->addSeparator();
+    for (const char *name : {"actUndo", "actRedo", "actPreview", "actSave"})
+        menu->addAction(Action(QString::fromLatin1(name)));
+    return menu;
 }
 
 void ReportDesigner::UpdateTitle()
@@ -232,13 +297,18 @@ void ReportDesigner::Preview()
 
 void ReportDesigner::AddObject(const QString &kindId)
 {
+    const auto [band, at] = m_scene->NewObjectPlace();
+    AddObjectAt(kindId, band, at);
+}
+
+void ReportDesigner::AddObjectAt(const QString &kindId, const Ref &band, const QPointF &at)
+{
     const ObjectKind *kind = FindObjectKind(kindId);
-    const Ref band = m_scene->CurrentBand();
     if (!kind)
         return;
     Ref added;
     const QString name = m_document->NewName(kind->prefix);
-    if (m_document->Apply(kind->caption, [&](Report &r) { added = design::AddObject(r, band, *kind, QPointF(0, 0), name); })) {
+    if (m_document->Apply(kind->caption, [&](Report &r) { added = design::AddObject(r, band, *kind, at, name); })) {
         m_scene->Rebuild();
         m_scene->Select({added});
     }

@@ -1,13 +1,16 @@
 #pragma once
 // The report designer: the template of a prepared report opened from its file, one page at a time
-// with rulers and a grid, the tool bar that adds objects and bands, cuts, copies, pastes, aligns,
-// undoes and saves, the inspector of what is chosen, and a preview over the report's own data.
-// Closing with changes not saved asks first.
+// with rulers and a grid, two tool bars (one that saves, previews, undoes, cuts, copies, pastes,
+// adds bands, aligns and zooms; one that adds objects), the same commands in the menu of the
+// right button, the inspector of what is chosen, and a preview over the report's own data. New
+// objects go where the mouse was pressed on a band, or on the chosen band. Closing with changes
+// not saved asks first.
 #include "reports/engine/designer/DesignerDocument.h"
 
 #include <QDialog>
 
 class QComboBox;
+class QMenu;
 class QToolBar;
 
 namespace rpt::design {
@@ -35,7 +38,9 @@ public:
     // What the tool bar's actions do.
     bool Save();
     void Preview();
+    // A new object of the kind where the scene places it (Scene::NewObjectPlace), or at a point.
     void AddObject(const QString &kindId);
+    void AddObjectAt(const QString &kindId, const Ref &band, const QPointF &at);
     void AddBand(BandKind kind);
     void CopySelection();
     void CutSelection();
@@ -43,10 +48,15 @@ public:
     void DeleteSelection();
     void EditObject(const Ref &ref);
 
+    // The menu of the right button at a point of the page: every command of the tool bars, new
+    // objects placed at that point.
+    std::unique_ptr<QMenu> MakeMenu(const QPointF &scenePos);
+
     void done(int result) override;
 
 private:
-    void BuildToolBar();
+    void BuildToolBars();
+    void AddUndoActions(QToolBar *bar);
     void AddArrangeMenu(QToolBar *bar);
     void AddZoomBox(QToolBar *bar);
     void ShowChoice();
@@ -59,6 +69,9 @@ private:
     View *m_view = nullptr;
     Inspector *m_inspector = nullptr;
     QComboBox *m_pages = nullptr;
+    QComboBox *m_zoom = nullptr;
+    QMenu *m_bandMenu = nullptr;
+    QMenu *m_arrangeMenu = nullptr;
 };
 
 } // namespace rpt::design

@@ -32,9 +32,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,16 @@ protected:
         run.LoadFromFile(path);
         run.AddDataSet(&slot);
         run.SetVariable(QStringLiteral("TITLE1"), QStringLiteral("'CHẠY BÁO CÁO'"));
+    }
+
+    // The designer on the fixture's template, shown at 1366 × 768 (a small laptop's screen).
+    std::unique_ptr<ReportDesigner> ShownAt1366()
+    {
+        auto designer = std::make_unique<ReportDesigner>(path, &run);
+        designer->resize(1366, 768);
+        designer->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(designer.get()));
+        return designer;
     }
 
     // Events queued by a change (the scene is drawn again after it) are done.
@@ -442,10 +455,8 @@ TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
 TEST_F(ReportDesignerTest, EveryInspectorRowIsWithinThePanelAt1366By768)
 {
     ui::ScopedMessageSink sinkScope(sink);
-    ReportDesigner designer(path, &run);
-    designer.resize(1366, 768);
-    designer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    const std::unique_ptr<ReportDesigner> shown = ShownAt1366();
+    ReportDesigner &designer = *shown;
     Scene &scene = designer.GetScene();
     Document &document = designer.GetDocument();
     for (const char *action : {"addPicture", "addQRCode", "addNapasQR", "addCode128", "addCheckBox", "addGradient",
@@ -485,6 +496,151 @@ TEST_F(ReportDesignerTest, EveryInspectorRowIsWithinThePanelAt1366By768)
     }
     EXPECT_GE(designer.GetView().width(), 1366 / 2) << "the page keeps most of the window";
     designer.close();
+}
+
+// At 1366 × 768 every command of the tool bars is on the screen, whatever is chosen (a memo shows
+// its text field in the inspector), the undo button keeps its width after a step with a long
+// name, and the right button's menu holds every command too.
+TEST_F(ReportDesignerTest, EveryCommandIsReachableAt1366By768)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    const std::unique_ptr<ReportDesigner> shown = ShownAt1366();
+    ReportDesigner &designer = *shown;
+    designer.GetDocument().Apply(QStringLiteral("Một bước có cái tên rất dài để xem nút hoàn tác có dài ra không"),
+                                 [](rpt::Report &r) { r.FindMemo(QStringLiteral("mdQty"))->text = QStringLiteral("x"); });
+    const QList<QToolBar *> bars = designer.findChildren<QToolBar *>();
+    ASSERT_EQ(bars.size(), 2);
+    for (const QList<Ref> &chosen : QList<QList<Ref>>{{}, {Ref{0, 1, 1}}, {Ref{0, 0}}}) {
+        designer.GetScene().Select(chosen);
+        Settle();
+        int commands = 0;
+        for (QToolBar *bar : bars)
+            for (QAction *action : bar->actions()) {
+                if (action->isSeparator())
+                    continue;
+                ++commands;
+                QWidget *button = bar->widgetForAction(action);
+                ASSERT_NE(button, nullptr) << qPrintable(action->text());
+                const QRect shown(button->mapTo(&designer, QPoint(0, 0)), button->size());
+                EXPECT_TRUE(button->isVisible() && designer.rect().contains(shown))
+                    << qPrintable(action->text() + action->objectName()) << " at " << shown.x() << ',' << shown.y();
+            }
+        // Save, preview, undo, redo, four edits, bands, arrange, zoom; the label and twelve kinds.
+        EXPECT_EQ(commands, 11 + 13);
+    }
+
+    const std::unique_ptr<QMenu> menu = designer.MakeMenu(QPointF());
+    QStringList offered;
+    const std::function<void(const QMenu &)> walk = [&](const QMenu &m) {
+        for (QAction *action : m.actions()) {
+            if (action->menu())
+                walk(*action->menu());
+            else if (!action->isSeparator())
+                offered << action->text();
+        }
+    };
+    walk(*menu);
+    QStringList expected{QStringLiteral("Cắt"), QStringLiteral("Chép"), QStringLiteral("Dán"), QStringLiteral("Xóa"),
+                         QStringLiteral("Phóng to"), QStringLiteral("Thu nhỏ"), QStringLiteral("Cỡ thật (100%)"),
+                         QStringLiteral("Hoàn tác"), QStringLiteral("Làm lại"), QStringLiteral("Xem trước"), QStringLiteral("Lưu")};
+    for (const ObjectKind &kind : ObjectKinds())
+        expected << kind.caption;
+    for (const BandKindInfo &band : BandKinds())
+        expected << band.caption;
+    for (int n = 0; n < 9; ++n)
+        expected << designer.Action(QStringLiteral("actArrange%1").arg(n))->text();
+    for (const QString &text : expected)
+        EXPECT_TRUE(offered.contains(text)) << qPrintable(text);
+    designer.GetDocument().Undo().setClean();
+}
+
+// Ctrl with the wheel zooms around the mouse, Ctrl+= and Ctrl+- step, Ctrl+0 goes back to 100%;
+// the zoom box follows.
+TEST_F(ReportDesignerTest, ZoomByTheWheelAndTheKeys)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    const std::unique_ptr<ReportDesigner> shown = ShownAt1366();
+    ReportDesigner &designer = *shown;
+    View &view = designer.GetView();
+    auto *box = designer.findChild<QComboBox *>(QStringLiteral("cbZoom"));
+    ASSERT_NE(box, nullptr);
+    const auto wheel = [&view](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(200, 150);
+        QWheelEvent event(at, view.viewport()->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.Zoom(), 1.25);
+    EXPECT_EQ(box->currentText(), QStringLiteral("125%"));
+    wheel(120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.Zoom(), 1.5);
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.Zoom(), 0.75);
+    wheel(-120, Qt::NoModifier);  // the wheel alone scrolls
+    EXPECT_DOUBLE_EQ(view.Zoom(), 0.75);
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.Zoom(), 1.0);
+    QTest::keyClick(&view, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.Zoom(), 0.5);
+    EXPECT_EQ(box->currentText(), QStringLiteral("50%"));
+    QTest::keyClick(&view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.Zoom(), 1.0);
+    EXPECT_EQ(box->currentText(), QStringLiteral("100%"));
+}
+
+// A new object goes where the mouse was pressed on a band, on the grid and inside the band; with a
+// band chosen by its caption, at its top left corner; from the right button's menu, where it was
+// pressed.
+TEST_F(ReportDesignerTest, NewObjectsGoWhereTheUserClicks)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    const std::unique_ptr<ReportDesigner> shown = ShownAt1366();
+    ReportDesigner &designer = *shown;
+    View &view = designer.GetView();
+    Scene &scene = designer.GetScene();
+    Document &document = designer.GetDocument();
+    const auto pressAt = [&](int band, QPointF local) {
+        const QPoint at = view.mapFromScene(scene.BandOrigin(band) + local);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        Settle();
+    };
+    const auto added = [&](int band) -> const rpt::ReportObject & {
+        const rpt::Band *b = document.BandAt({0, band});
+        return *b->objects.back();
+    };
+    // On the data band's empty area at (401, 9): the memo at the grid point (400, 8), raised to 0
+    // since it is as tall as the band (20).
+    pressAt(1, QPointF(401, 9));
+    designer.Action(QStringLiteral("addMemo"))->trigger();
+    Settle();
+    EXPECT_EQ(added(1).bounds, QRectF(400, 0, 120, 20));
+    // Near the band's right edge: a check box stays inside (the page's width, 190 mm, is 718.11
+    // units; 718.11 - 16 = 702.11) and above the band's foot (20 - 16 = 4).
+    const double width = document.PageAt({0})->ContentWidth();
+    pressAt(1, QPointF(width - 2, 18));
+    designer.Action(QStringLiteral("addCheckBox"))->trigger();
+    Settle();
+    EXPECT_NEAR(added(1).bounds.x(), 718.11 - 16, 0.01);
+    EXPECT_EQ(added(1).bounds.y(), 4);
+    // The title band chosen by its caption: its top left corner.
+    scene.Select({Ref{0, 0}});
+    designer.Action(QStringLiteral("addGradient"))->trigger();
+    Settle();
+    EXPECT_EQ(added(0).bounds.topLeft(), QPointF(0, 0));
+    // The right button's menu at (40, 12) of the title band.
+    const std::unique_ptr<QMenu> menu = designer.MakeMenu(scene.BandOrigin(0) + QPointF(41, 13));
+    auto *adding = menu->findChild<QMenu *>(QStringLiteral("mnAddObject"));
+    ASSERT_NE(adding, nullptr);
+    adding->actions().front()->trigger();  // "Ô chữ"
+    Settle();
+    EXPECT_EQ(added(0).bounds.topLeft(), QPointF(40, 12));
+    EXPECT_EQ(added(0).kind(), rpt::ReportObject::Kind::Memo);
+    document.Undo().setClean();
 }
 
 // An OLE object keeps the picture of the file chosen for it (never anything run), draws it in
