@@ -803,14 +803,23 @@ TEST_F(StockTransferTest, AYearInTwoCurrenciesOverTwoStoresAgreesWithTheFiguresW
         EXPECT_EQ(moved, 0) << "the period's debits equal its credits";
 
         // The partners: the customer owes C's 655,000, the firm owes the supplier 2,100,000.
-        for (const auto &[cardType, partner, owed] : {std::tuple{ctCustomer, int(kCustomer), 655000.0},
-                                                      std::tuple{ctSupplier, int(kSupplier), 2100000.0}}) {
+        // The customers' accounts also hold 1388's 100,000 above, on a line that names no partner.
+        for (const auto &[cardType, partner, owed, unnamedOwed] :
+             {std::tuple{ctCustomer, int(kCustomer), 655000.0, 100000.0}, std::tuple{ctSupplier, int(kSupplier), 2100000.0, 0.0}}) {
             TQorReportVars objects = vars;
             objects.Objects.CardType = cardType;
             std::unique_ptr<dac::DataSet> rows = OpenReportQuery(cnn(), GetTotalObjectsSQL(objects, QString(), false));
-            ASSERT_EQ(rows->RecordCount(), 1);
-            EXPECT_EQ(rows->FieldByName(QStringLiteral("ID")).AsInteger(), partner);
-            EXPECT_EQ(rows->FieldByName(QStringLiteral("TC")).AsFloat(), owed);
+            // Lines of the partners' accounts that name no partner are a row of their own, so that
+            // the rows add up to the accounts' balances.
+            double partnerOwes = -1, unnamed = 0;
+            for (rows->First(); !rows->Eof(); rows->Next()) {
+                if (rows->FieldByName(QStringLiteral("ID")).AsInteger() == partner)
+                    partnerOwes = rows->FieldByName(QStringLiteral("TC")).AsFloat();
+                else
+                    unnamed += rows->FieldByName(QStringLiteral("TC")).AsFloat();
+            }
+            EXPECT_EQ(partnerOwes, owed);
+            EXPECT_EQ(unnamed, unnamedOwed) << cardType;
         }
 
         // The goods, unchanged by the money: store 1 3 @ 100,000, store 2 3 @ 100,000, and next

@@ -975,6 +975,12 @@ void TQorCustomPrintNote::DoPrintInvoiceCustom(bool AHasDialog, TQorActionPrints
     if (!AHasDialog)
         return;
     TQorReportVars vars = FRptVars;
-    if (ShowPrintOptions(FCnn, FRptVars.CardDetails, vars, [](const TQorReportVars &v) { DoPrintVoucherNote(v); }))
+    // Cash and money vouchers make their print note without a connection; the print options'
+    // variants page reads the variants through the voucher form's own.
+    TQorConnection *cnn = FCnn;
+    if (!cnn)
+        if (const auto *form = qobject_cast<const TfrmQorForm *>(parent()))
+            cnn = form->Connection();
+    if (ShowPrintOptions(cnn, FRptVars.CardDetails, vars, [](const TQorReportVars &v) { DoPrintVoucherNote(v); }))
         DoPrintVoucherNote(vars);
 }
