@@ -934,13 +934,23 @@ TQorCustomPrintNote::TQorCustomPrintNote(QWidget *AOwner, TQorConnection *ACnn, 
 
 TQorCustomPrintNote::~TQorCustomPrintNote() = default;
 
+// Cash and money vouchers make their print note before their form has a connection; the note then
+// reads through the voucher form's own.
+TQorConnection *TQorCustomPrintNote::Connection() const
+{
+    if (FCnn)
+        return FCnn;
+    const auto *form = qobject_cast<const TfrmQorForm *>(parent());
+    return form ? form->Connection() : nullptr;
+}
+
 void TQorCustomPrintNote::PrintAction(TQorActionPrint AAction)
 {
     if (AAction != apDesign && FRptVars.InvoiceID == 0) {
         MsgBox(UnsavedText, kError);
         return;
     }
-    PrintVoucherNote(FCnn, FRptVars.CardDetails, FRptVars.InvoiceKind, AAction, FRptVars.TransTypeID, FRptVars.InvoiceID,
+    PrintVoucherNote(Connection(), FRptVars.CardDetails, FRptVars.InvoiceKind, AAction, FRptVars.TransTypeID, FRptVars.InvoiceID,
                      false, 1, 1);
 }
 
@@ -975,12 +985,6 @@ void TQorCustomPrintNote::DoPrintInvoiceCustom(bool AHasDialog, TQorActionPrints
     if (!AHasDialog)
         return;
     TQorReportVars vars = FRptVars;
-    // Cash and money vouchers make their print note without a connection; the print options'
-    // variants page reads the variants through the voucher form's own.
-    TQorConnection *cnn = FCnn;
-    if (!cnn)
-        if (const auto *form = qobject_cast<const TfrmQorForm *>(parent()))
-            cnn = form->Connection();
-    if (ShowPrintOptions(cnn, FRptVars.CardDetails, vars, [](const TQorReportVars &v) { DoPrintVoucherNote(v); }))
+    if (ShowPrintOptions(Connection(), FRptVars.CardDetails, vars, [](const TQorReportVars &v) { DoPrintVoucherNote(v); }))
         DoPrintVoucherNote(vars);
 }

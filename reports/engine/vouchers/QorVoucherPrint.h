@@ -143,6 +143,8 @@ public:
 private:
     void PrintAction(TQorActionPrint AAction);
 
+    TQorConnection *Connection() const;
+
     QMenu *FMenu = nullptr;
     TQorConnection *FCnn = nullptr;
     TQorReportVars FRptVars;
