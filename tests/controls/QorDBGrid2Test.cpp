@@ -98,6 +98,23 @@ TEST_F(QorDBGrid2Test, FourCurrencyDecimalsShowTheMoneyFormatWithTheSymbol)
     EXPECT_EQ(wide.Cells(4, row(3)), QStringLiteral("2"));
 }
 
+// A list refreshed by a save (its footer summed while the save writes with ',' and '.') still
+// shows the user's separators: 1234.5 + 7 = 1241.5 → "1.241,50" with '.' for thousands.
+TEST_F(QorDBGrid2Test, NumbersKeepTheUsersSeparatorsWhileASaveWritesItsSql)
+{
+    FormatSettings().ThousandSeparator = u'.';
+    FormatSettings().DecimalSeparator = u',';
+    const TQorFormatSettings user = FormatSettings();
+    SetTypingFormatSettings(&user);
+    FormatSettings().ThousandSeparator = u',';
+    FormatSettings().DecimalSeparator = u'.';
+    grid.SetFooterFloat(3, 1234.5 + 7.0);
+    const QString cell = grid.Cells(3, row(3));
+    SetTypingFormatSettings(nullptr);
+    EXPECT_EQ(grid.FooterText(3), QStringLiteral("1.241,50"));
+    EXPECT_EQ(cell, QStringLiteral("1.234,50"));
+}
+
 TEST_F(QorDBGrid2Test, RealColumnsOfAGroupedGrid)
 {
     grid.Group(2);
