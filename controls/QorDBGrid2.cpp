@@ -49,7 +49,11 @@ TQorDBGrid::TQorDBGrid(QWidget *AParent)
 TQorDBGrid2::TQorDBGrid2(QWidget *AParent)
     : TQorDBGrid(AParent)
 {
-    FloatFormatter = [](const QString &AFormat, double AValue) { return Format(AFormat, {AValue}); };
+    // A grid is read by the user: its numbers take his separators also when a save refreshes it
+    // while the save writes its SQL with ',' and '.'.
+    FloatFormatter = [](const QString &AFormat, double AValue) {
+        return Format(AFormat, {AValue}, TypingFormatSettings());
+    };
 }
 
 void TQorDBGrid2::Loaded()
