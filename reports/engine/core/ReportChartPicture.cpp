@@ -19,6 +19,7 @@
 #include <QPieSeries>
 #include <QSet>
 #include <QStackedBarSeries>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +178,11 @@ QColor SeriesColour(const ChartSeries &s, size_t place)
     return s.color.isValid() ? s.color : palette[place % std::size(palette)];
 }
 
-QBarSet *BarSet(const ChartSeries &s, const QColor &colour, bool threeD)
+// The colour each bar set was given, for its edge when its bars are narrow (a lit set's brush is
+// a gradient, which has no colour of its own).
+using BarColours = QHash<const QBarSet *, QColor>;
+
+QBarSet *BarSet(const ChartSeries &s, const QColor &colour, bool threeD, BarColours &colours)
 {
     auto *set = new QBarSet(s.title);
     for (double v : s.values)
@@ -185,6 +190,7 @@ QBarSet *BarSet(const ChartSeries &s, const QColor &colour, bool threeD)
     set->setColor(colour);
     if (threeD)
         set->setBrush(ThreeDBrush(colour));
+    colours.insert(set, colour);
     return set;
 }
 
@@ -200,8 +206,8 @@ QPieSeries *Pie(const ChartSeries &s)
 }
 
 // The series drawn over a category axis of their points and a value axis; the points' labels
-// returned.
-QStringList AddAxisSeries(QChart &chart, const ChartView &view, const std::vector<ChartSeries> &series)
+// returned, and the colour of each bar set put in colours.
+QStringList AddAxisSeries(QChart &chart, const ChartView &view, const std::vector<ChartSeries> &series, BarColours &colours)
 {
     QStringList categories;
     qsizetype points = 0;
@@ -226,7 +232,7 @@ QStringList AddAxisSeries(QChart &chart, const ChartView &view, const std::vecto
     for (size_t place = 0; place < series.size(); ++place) {
         const ChartSeries &s = series[place];
         if (s.kind == ChartSeries::Kind::Bar || s.kind == ChartSeries::Kind::StackedBar)
-            (s.kind == ChartSeries::Kind::Bar ? barSets : stackedSets) << BarSet(s, SeriesColour(s, place), view.threeD);
+            (s.kind == ChartSeries::Kind::Bar ? barSets : stackedSets) << BarSet(s, SeriesColour(s, place), view.threeD, colours);
     }
     const auto join = [&](QAbstractBarSeries *b, QList<QBarSet *> &sets) {
         if (sets.isEmpty())
@@ -301,6 +307,45 @@ QStringList AddAxisSeries(QChart &chart, const ChartView &view, const std::vecto
     return categories;
 }
 
+// The theme edges every bar with a white line of one report unit, drawn over the bar's own edges:
+// a bar not wider or not taller than the line shows no colour at all (a chart of a few hundred
+// points showed its axes and not one bar; a stack of two hundred small parts, blank stacks), and
+// one within two lines shows no more colour than white. The bars of a set with such bars are edged
+// in their own colour with a line of one device pixel, so that each shows at least a pixel wide
+// or tall, as a line, at any size the picture is drawn. Other sets keep the white edge that parts
+// their bars from their neighbours.
+void EdgeNarrowBars(QChart &chart, const BarColours &colours)
+{
+    const auto *categories = qobject_cast<QBarCategoryAxis *>(chart.axes(Qt::Horizontal).value(0));
+    const auto *values = qobject_cast<QValueAxis *>(chart.axes(Qt::Vertical).value(0));
+    if (!categories || categories->count() == 0 || !values || values->max() <= values->min())
+        return;
+    const double category = chart.plotArea().width() / categories->count();
+    const double unitsPerValue = chart.plotArea().height() / (values->max() - values->min());
+    for (QAbstractSeries *s : chart.series()) {
+        auto *bars = qobject_cast<QAbstractBarSeries *>(s);
+        if (!bars || bars->count() == 0)
+            continue;
+        // The sets of a bar series stand side by side within the bar's width, a stack's on each other.
+        const int beside = bars->type() == QAbstractSeries::SeriesTypeBar ? bars->count() : 1;
+        const double width = category * bars->barWidth() / beside;
+        for (QBarSet *set : bars->barSets()) {
+            const QPen edge = set->pen();
+            if (edge.style() == Qt::NoPen)
+                continue;
+            const double least = 2 * edge.widthF();
+            bool narrow = width <= least;
+            for (int i = 0; i < set->count() && !narrow; ++i)
+                narrow = set->at(i) != 0 && std::abs(set->at(i)) * unitsPerValue <= least;
+            if (!narrow)
+                continue;
+            QPen own(colours.value(set, set->color()));
+            own.setCosmetic(true);
+            set->setPen(own);
+        }
+    }
+}
+
 } // namespace
 
 QBrush ThreeDBrush(const QColor &color)
@@ -343,10 +388,11 @@ ChartPicture::ChartPicture(const ChartView &view, const std::vector<ChartSeries>
     m_chart->setTitleFont(titleFont);
     const auto pie = std::find_if(series.begin(), series.end(), [](const ChartSeries &s) { return s.kind == ChartSeries::Kind::Pie; });
     QStringList points;
+    BarColours barColours;
     if (pie != series.end())
         m_chart->addSeries(Pie(*pie));
     else if (!series.empty())
-        points = AddAxisSeries(*m_chart, view, series);
+        points = AddAxisSeries(*m_chart, view, series, barColours);
     if (view.legend.compare(u"none", Qt::CaseInsensitive) == 0)
         m_chart->legend()->hide();
     else
@@ -355,6 +401,7 @@ ChartPicture::ChartPicture(const ChartView &view, const std::vector<ChartSeries>
     if (auto *axis = qobject_cast<QBarCategoryAxis *>(m_chart->axes(Qt::Horizontal).value(0))) {
         FitPointLabels(*axis, points, m_chart->plotArea().width());
         LayOut(*m_chart);
+        EdgeNarrowBars(*m_chart, barColours);
     }
 }
 

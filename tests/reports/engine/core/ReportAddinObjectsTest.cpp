@@ -584,6 +584,142 @@ TEST_F(ReportAddinObjects, ChartsPastTheirBoundsAreRefusedNamingThem)
     EXPECT_THROW({ const rpt::ChartPicture infinite(view, {same}, QSizeF(600, 300)); }, qor::Error);
 }
 
+// How far an opaque pixel leans to one channel (0 red, 1 green, 2 blue): that channel less the
+// most of the other two. White and greys lean 0, the pure colour 255, half of it over white 127.
+int Lean(QRgb pixel, int channel)
+{
+    const int v[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+    return v[channel] - std::max(v[(channel + 1) % 3], v[(channel + 2) % 3]);
+}
+
+// Whether the columns x0 to x1 of the rows y0 to y1 of a picture of 32-bit pixels hold one leaning
+// to the channel by at least 100 (more than a third of a pixel of the pure colour).
+bool Shows(const QImage &image, int x0, int x1, int y0, int y1, int channel)
+{
+    for (int y = y0; y <= y1; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = x0; x <= x1; ++x)
+            if (Lean(row[x], channel) >= 100)
+                return true;
+    }
+    return false;
+}
+
+// A chart of 600 × 350 units with no legend as the engine draws it (3 pixels to the unit), with
+// where its plot lies in the picture and the columns of each of its points.
+struct DrawnChart
+{
+    explicit DrawnChart(const std::vector<rpt::ChartSeries> &series) : points(int(series.at(0).values.size()))
+    {
+        rpt::ChartView view;
+        view.name = QStringLiteral("C");
+        view.legend = QStringLiteral("none");
+        const rpt::ChartPicture picture(view, series, QSizeF(600, 350));
+        image = picture.Draw(rpt::PicturePixelsPerUnit);
+        const QRectF units = picture.Chart().plotArea();
+        plot = QRectF(units.topLeft() * rpt::PicturePixelsPerUnit, units.size() * rpt::PicturePixelsPerUnit);
+    }
+    // The first and the last column of the i-th point (one at least).
+    int From(int i) const { return int(std::floor(plot.left() + i * plot.width() / points)); }
+    int To(int i) const { return std::max(From(i), int(std::ceil(plot.left() + (i + 1) * plot.width() / points)) - 1); }
+    // The points whose columns show nothing of the channel between rows y0 and y1.
+    int Missing(int channel, int y0, int y1) const
+    {
+        int missing = 0;
+        for (int i = 0; i < points; ++i)
+            missing += Shows(image, From(i), To(i), y0, y1, channel) ? 0 : 1;
+        return missing;
+    }
+
+    int points;
+    QImage image;
+    QRectF plot;   // in pixels
+};
+
+// A bar chart of many points draws every bar, however narrow, in its own colour. The points are
+// 10, the first and the last 30: the value axis runs from 0 to 30 (round steps of 10), so every
+// bar fills the plot's lowest quarter and only the first and the last reach above the lowest
+// third. The theme's white edge of one report unit once covered every bar of a few hundred
+// points: the chart showed its axes and no bar.
+TEST_F(ReportAddinObjects, ChartsOfManyPointsDrawEveryBar)
+{
+    const auto values = [](int points) {
+        QList<double> v(points, 10.0);
+        v.first() = v.last() = 30;
+        return v;
+    };
+    // As the report prints it: 300 red bars on the page drawn at a pixel to the unit, the chart
+    // 600 × 350 at the margins (10 mm). Its plot leaves the value axis' labels (under 40 units)
+    // on the left and the points' labels (under 60) below, and half a label (under 20) above: the
+    // first bar stands within 80 units of the chart's left edge, the last within 40 of its right;
+    // the bars of 10 rise to a third of a plot from under 20 to between 290 and 350, so to rows
+    // 194 to 238: rows 120 to 180 lie above them, rows 240 to 260 within them.
+    std::vector<std::vector<QVariant>> rows;
+    const QList<double> printed = values(300);
+    for (int r = 0; r < 300; ++r)
+        rows.push_back({QStringLiteral("T%1").arg(r), printed[r]});
+    Bind(QStringLiteral("frxPoints"), Rows({QStringLiteral("NAME"), QStringLiteral("A")}, rows));
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="400">
+  <Chart name="C1" x="0" y="0" w="600" h="350" dataset="frxPoints" labelField="NAME" legend="none"><Series kind="bar" field="A" color="#ff0000"/></Chart></Band>)")));
+    const QImage page = Drawn(report);
+    EXPECT_TRUE(page.save(ScreenshotPath(QStringLiteral("chart-300-bars-page.png"))));
+    const int origin = qRound(10 * 96 / 25.4);
+    const auto at = [origin](int units) { return origin + units; };
+    EXPECT_TRUE(Shows(page, at(0), at(80), at(120), at(180), 0));
+    EXPECT_TRUE(Shows(page, at(560), at(600), at(120), at(180), 0));
+    EXPECT_FALSE(Shows(page, at(100), at(540), at(120), at(180), 0));
+    int bare = 0;   // stretches of 20 pixels across the bars of 10 with no red
+    for (int x = at(100); x <= at(540); x += 20)
+        bare += Shows(page, x, x + 19, at(240), at(260), 0) ? 0 : 1;
+    EXPECT_EQ(bare, 0);
+
+    // The picture as the engine draws it, point by point: every bar seen in the lowest quarter
+    // of the plot; bars side by side (three series: a third of the room each) too.
+    struct Case
+    {
+        const char *name;
+        rpt::ChartSeries::Kind kind;
+        int points;
+        int series;
+    };
+    const Case cases[] = {{"300 bars", rpt::ChartSeries::Kind::Bar, 300, 1},
+                          {"1,000 bars", rpt::ChartSeries::Kind::Bar, 1000, 1},
+                          {"500 stacks", rpt::ChartSeries::Kind::StackedBar, 500, 1},
+                          {"100 points of 3 bars side by side", rpt::ChartSeries::Kind::Bar, 100, 3}};
+    const QColor colours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<rpt::ChartSeries> series(size_t(c.series));
+        for (int s = 0; s < c.series; ++s) {
+            series[size_t(s)].kind = c.kind;
+            series[size_t(s)].color = colours[s];
+            series[size_t(s)].values = values(c.points);
+        }
+        const DrawnChart chart(series);
+        const QRectF plot = chart.plot;
+        const int highTop = int(plot.top() + plot.height() / 6), highBottom = int(plot.top() + plot.height() / 2);
+        for (int s = 0; s < c.series; ++s) {
+            EXPECT_EQ(chart.Missing(s, int(plot.bottom() - plot.height() / 4), int(plot.bottom()) - 3), 0);
+            EXPECT_TRUE(Shows(chart.image, chart.From(0), chart.To(0), highTop, highBottom, s));
+            EXPECT_TRUE(Shows(chart.image, chart.From(c.points - 1), chart.To(c.points - 1), highTop, highBottom, s));
+            EXPECT_FALSE(Shows(chart.image, chart.To(0) + 3, chart.From(c.points - 1) - 3, highTop, highBottom, s));
+        }
+    }
+
+    // Parts of a stack thinner than the edge show too: 12 points, each a red part of 0.5 under a
+    // blue one of 100. The stacks reach 100.5, so the axis runs to 150 (round steps of 50), and a
+    // red part is 0.5 / 150 of a plot under 350 units tall: under 1.2 units, 3.5 pixels.
+    std::vector<rpt::ChartSeries> stack(2);
+    for (size_t s = 0; s < 2; ++s) {
+        stack[s].kind = rpt::ChartSeries::Kind::StackedBar;
+        stack[s].color = colours[s == 0 ? 0 : 2];
+        stack[s].values = QList<double>(12, s == 0 ? 0.5 : 100);
+    }
+    const DrawnChart thin(stack);
+    EXPECT_EQ(thin.Missing(0, int(thin.plot.bottom()) - 6, int(thin.plot.bottom())), 0);
+    EXPECT_EQ(thin.Missing(2, int(thin.plot.top() + thin.plot.height() / 2), int(thin.plot.bottom()) - 8), 0);
+}
+
 // Pictures: one that is no picture, or claims more pixels than a picture may have, refuses the
 // report naming it; a file outside the template's folder, or no regular file (a pipe would hold
 // the report for ever), too. A big picture is kept at the size it prints at, once for every
