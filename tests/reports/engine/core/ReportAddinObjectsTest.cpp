@@ -580,8 +580,11 @@ TEST_F(ReportAddinObjects, ChartsPastTheirBoundsAreRefusedNamingThem)
     const auto *axis = qobject_cast<QBarCategoryAxis *>(picture.Chart().axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->count(), 300);
-    same.values[7] = std::numeric_limits<double>::infinity();
-    EXPECT_THROW({ const rpt::ChartPicture infinite(view, {same}, QSizeF(600, 300)); }, qor::Error);
+    // A point of no number or past any number would draw axes of "nan" or "inf".
+    for (const double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        same.values[7] = v;
+        EXPECT_THROW({ const rpt::ChartPicture unbounded(view, {same}, QSizeF(600, 300)); }, qor::Error) << v;
+    }
 }
 
 // How far an opaque pixel leans to one channel (0 red, 1 green, 2 blue): that channel less the
@@ -609,11 +612,12 @@ bool Shows(const QImage &image, int x0, int x1, int y0, int y1, int channel)
 // where its plot lies in the picture and the columns of each of its points.
 struct DrawnChart
 {
-    explicit DrawnChart(const std::vector<rpt::ChartSeries> &series) : points(int(series.at(0).values.size()))
+    explicit DrawnChart(const std::vector<rpt::ChartSeries> &series, bool threeD = false) : points(int(series.at(0).values.size()))
     {
         rpt::ChartView view;
         view.name = QStringLiteral("C");
         view.legend = QStringLiteral("none");
+        view.threeD = threeD;
         const rpt::ChartPicture picture(view, series, QSizeF(600, 350));
         image = picture.Draw(rpt::PicturePixelsPerUnit);
         const QRectF units = picture.Chart().plotArea();
@@ -674,18 +678,20 @@ TEST_F(ReportAddinObjects, ChartsOfManyPointsDrawEveryBar)
     EXPECT_EQ(bare, 0);
 
     // The picture as the engine draws it, point by point: every bar seen in the lowest quarter
-    // of the plot; bars side by side (three series: a third of the room each) too.
+    // of the plot; bars side by side (three series: a third of the room each) and lit bars (shaded
+    // from light to dark) too.
     struct Case
     {
         const char *name;
         rpt::ChartSeries::Kind kind;
         int points;
         int series;
+        bool threeD;
     };
-    const Case cases[] = {{"300 bars", rpt::ChartSeries::Kind::Bar, 300, 1},
-                          {"1,000 bars", rpt::ChartSeries::Kind::Bar, 1000, 1},
-                          {"500 stacks", rpt::ChartSeries::Kind::StackedBar, 500, 1},
-                          {"100 points of 3 bars side by side", rpt::ChartSeries::Kind::Bar, 100, 3}};
+    const Case cases[] = {{"300 bars", rpt::ChartSeries::Kind::Bar, 300, 1, false},
+                          {"1,000 bars", rpt::ChartSeries::Kind::Bar, 1000, 1, false},
+                          {"500 lit stacks", rpt::ChartSeries::Kind::StackedBar, 500, 1, true},
+                          {"100 points of 3 bars side by side", rpt::ChartSeries::Kind::Bar, 100, 3, false}};
     const QColor colours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -695,7 +701,7 @@ TEST_F(ReportAddinObjects, ChartsOfManyPointsDrawEveryBar)
             series[size_t(s)].color = colours[s];
             series[size_t(s)].values = values(c.points);
         }
-        const DrawnChart chart(series);
+        const DrawnChart chart(series, c.threeD);
         const QRectF plot = chart.plot;
         const int highTop = int(plot.top() + plot.height() / 6), highBottom = int(plot.top() + plot.height() / 2);
         for (int s = 0; s < c.series; ++s) {
