@@ -55,6 +55,9 @@ public:
     // wrote them: a template saved again keeps them.
     const QList<KeptElementAt> &KeptElements() const { return m_keptElements; }
     const QString &Folder() const { return m_folder; }
+    // The folders the template's picture files are taken from, in the order looked in (see
+    // TemplatePictureFolders): a user's copy of a program's template looks beside itself first.
+    const QStringList &PictureFolders() const { return m_pictureFolders; }
     std::vector<std::unique_ptr<Page>> &Pages() { return m_pages; }
     const std::vector<std::unique_ptr<Page>> &Pages() const { return m_pages; }
 
@@ -154,6 +157,7 @@ private:
     std::vector<std::unique_ptr<Page>> m_pages;
     QString m_fileName;
     QString m_folder;
+    QStringList m_pictureFolders;
     QStringList m_undrawnKinds;
     QList<KeptElementAt> m_keptElements;
     QList<TemplateVariable> m_templateVariables;

@@ -50,7 +50,7 @@ bool MemoStyle::LooksLike(const MemoView &memo) const
 }
 
 ReportPreparer::ReportPreparer(Report &report, int totalPages, const Report::PageSink *sink)
-    : m_report(report), m_totalPages(totalPages), m_sink(sink), m_pictures(report.Folder())
+    : m_report(report), m_totalPages(totalPages), m_sink(sink), m_pictures(report.PictureFolders())
 {
 }
 

@@ -39,7 +39,7 @@ bool Inside(const QString &path, const QString &folder)
 
 } // namespace
 
-ReportPictures::ReportPictures(QString folder, qint64 budget) : m_folder(std::move(folder)), m_budget(budget) {}
+ReportPictures::ReportPictures(QStringList folders, qint64 budget) : m_folders(std::move(folders)), m_budget(budget) {}
 
 QImage ReportPictures::FromBytes(const QByteArray &bytes, const QSizeF &size, bool keepAspect, const QString &objectName)
 {
@@ -104,19 +104,24 @@ QImage ReportPictures::FromFile(const QString &file, const QSizeF &size, bool ke
     return FromBytes(*it, size, keepAspect, objectName);
 }
 
-// The file's bytes; empty when there is no such file. A name that leads outside the template's
-// folder, or to something other than a regular file (a folder, a pipe that would wait for a
-// writer for ever, a device), refuses the report.
+// The file's bytes; empty when there is no such file. A relative name is the file of the first
+// folder that holds one by that name. A name that leads outside the template's folders, or to
+// something other than a regular file (a folder, a pipe that would wait for a writer for ever, a
+// device), refuses the report.
 QByteArray ReportPictures::FileBytes(const QString &file, const QString &objectName)
 {
-    QString path = QString(file).replace(u'\\', u'/');
-    if (QDir::isRelativePath(path) && !m_folder.isEmpty())
-        path = m_folder + u'/' + path;
-    const QFileInfo info(path);
-    if (!info.exists())
+    const QString name = QString(file).replace(u'\\', u'/');
+    QStringList candidates;
+    if (QDir::isRelativePath(name))
+        for (const QString &folder : m_folders)
+            candidates.append(folder + u'/' + name);
+    if (candidates.isEmpty())
+        candidates.append(name);
+    const auto found = std::find_if(candidates.cbegin(), candidates.cend(), [](const QString &path) { return QFileInfo::exists(path); });
+    if (found == candidates.cend())
         return {};
-    const QString real = info.canonicalFilePath();
-    if (m_folder.isEmpty() || !Inside(real, m_folder))
+    const QString real = QFileInfo(*found).canonicalFilePath();
+    if (std::none_of(m_folders.cbegin(), m_folders.cend(), [&real](const QString &folder) { return Inside(real, folder); }))
         throw qor::Error(QStringLiteral("Ảnh \"%1\" của đối tượng \"%2\" nằm ngoài thư mục của mẫu in: mẫu in chỉ lấy ảnh trong thư mục của nó.")
                              .arg(file, objectName));
     // Opened without waiting (a pipe put there after the look above does not hold the report),

@@ -1,8 +1,8 @@
 #pragma once
-// The pictures a report prints, read from a file of the template's folder, an embedded object or
+// The pictures a report prints, read from a file of the template's folders, an embedded object or
 // a field's bytes. Each is decoded once and kept at most at the resolution it prints at, and all
 // of one report's pictures (charts included) within one memory budget; a picture that cannot be
-// read, is too large, or names a file outside the template's folder or no regular file refuses
+// read, is too large, or names a file outside the template's folders or no regular file refuses
 // the report with a message naming its object.
 #include <QByteArray>
 #include <QHash>
@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -26,13 +27,13 @@ constexpr qint64 MaxPictureFileBytes = qint64(64) << 20;
 class ReportPictures
 {
 public:
-    // folder: the template's folder, the only place its pictures' files are taken from; budget:
-    // the most the pictures may hold together.
-    explicit ReportPictures(QString folder, qint64 budget = MaxPictureMemory);
+    // folders: the template's folders, the only places its pictures' files are taken from, a
+    // relative name from the first that holds it; budget: the most the pictures may hold together.
+    explicit ReportPictures(QStringList folders, qint64 budget = MaxPictureMemory);
 
     // The picture of the bytes for an object printed at size report units; null for no bytes.
     QImage FromBytes(const QByteArray &bytes, const QSizeF &size, bool keepAspect, const QString &objectName);
-    // The picture of the file (relative to the template's folder, or a path inside it); null when
+    // The picture of the file (relative to the template's folders, or a path inside one); null when
     // there is no such file.
     QImage FromFile(const QString &file, const QSizeF &size, bool keepAspect, const QString &objectName);
     // A picture the report drew itself (a chart) counted into the budget.
@@ -42,7 +43,7 @@ private:
     QImage Decode(const QByteArray &bytes, const QSize &room, bool keepAspect, const QString &objectName);
     QByteArray FileBytes(const QString &file, const QString &objectName);
 
-    QString m_folder;
+    QStringList m_folders;
     qint64 m_budget;
     qint64 m_used = 0;
     // Decoded pictures by their bytes, at each size asked for: the same picture on every row,

@@ -398,8 +398,8 @@ private:
 
 void Report::LoadFromFile(const QString &path)
 {
-    // The user's own copy when there is one; pictures named beside the template are still looked
-    // for beside the program's, so that a saved design prints as it did before the save.
+    // The user's own copy when there is one; Folder() stays the program's template folder, and
+    // pictures are looked for beside the copy, then beside the program's template.
     const QString native = win::NativePath(path);
     QFile file(TemplateFileToRead(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -419,6 +419,7 @@ void Report::LoadFromText(const QString &xml, const QString &folder, const QStri
     m_prepared = PreparedReport();
     m_fileName.clear();
     m_folder = folder;
+    m_pictureFolders = TemplatePictureFolders(folder, source);
     QXmlStreamReader reader(xml);
     try {
         TemplateReader(*this, source.isEmpty() ? QStringLiteral("(mẫu in)") : source).Read(reader);

@@ -45,6 +45,16 @@ std::optional<QByteArray> FileBytes(const QString &path)
     return file.readAll();
 }
 
+// The user's own copy of the template named path as found on the disk; empty when there is none.
+QString ExistingUserCopy(const QString &path)
+{
+    const QString user = UserTemplatePath(path);
+    if (user == QDir::cleanPath(QFileInfo(win::NativePath(path)).absoluteFilePath()))
+        return {};
+    const QString found = win::NativePath(user);
+    return QFileInfo(found).isFile() ? found : QString();
+}
+
 // The backup as it was before a save, kept under a second name while the new one takes its
 // place, so that a save that fails after that step leaves it as it was (or gone again, when there
 // was none).
@@ -110,14 +120,21 @@ QString UserTemplatePath(const QString &path)
 
 QString TemplateFileToRead(const QString &path)
 {
-    const QString native = win::NativePath(path);
-    const QString user = UserTemplatePath(path);
-    if (user != QDir::cleanPath(QFileInfo(native).absoluteFilePath())) {
-        const QString found = win::NativePath(user);
-        if (QFileInfo(found).isFile())
-            return found;
+    const QString own = ExistingUserCopy(path);
+    return own.isEmpty() ? win::NativePath(path) : own;
+}
+
+QStringList TemplatePictureFolders(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return {};
+    QStringList folders{folder};
+    if (!name.isEmpty()) {
+        const QString own = ExistingUserCopy(folder + u'/' + QFileInfo(QString(name).replace(u'\\', u'/')).fileName());
+        if (!own.isEmpty())
+            folders.prepend(QFileInfo(own).absolutePath());
     }
-    return native;
+    return folders;
 }
 
 void StoreTemplate(const QString &path, const QByteArray &bytes)

@@ -6,6 +6,7 @@
 // where it is.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace rpt {
 
@@ -26,6 +27,12 @@ QString UserTemplatePath(const QString &path);
 // The file to read for the template named path: the user's own copy when there is one, else the
 // path as found on the disk (without regard to letter case).
 QString TemplateFileToRead(const QString &path);
+
+// The folders a picture file named by the template name in folder is taken from, in the order
+// looked in: beside the user's own copy when that is what the template is read from, then folder
+// (beside the program's template, so that its pictures still print after the user saves a
+// design); folder alone otherwise. None without a folder.
+QStringList TemplatePictureFolders(const QString &folder, const QString &name);
 
 // Saves bytes as the template named path, into the user's copy (UserTemplatePath): the file read
 // until now (TemplateFileToRead) is kept beside it as its backup (TemplateBackupPath), both written

@@ -804,7 +804,7 @@ TEST_F(ReportAddinObjects, PicturesAreReadWithinTheirFolderAndTheirBudget)
 TEST(ReportPictures, DistinctPicturesPastTheBudgetAreRefused)
 {
     QTemporaryDir folder;
-    rpt::ReportPictures pictures(folder.path(), qint64(10) << 20);
+    rpt::ReportPictures pictures({folder.path()}, qint64(10) << 20);
     for (int i = 0; i < 3; ++i) {
         QImage image(1000, 1000, QImage::Format_RGB32);
         image.fill(QColor(i, 0, 0));

@@ -5,6 +5,7 @@
 // backup as they were and says why.
 #include "reports/engine/core/TemplateStore.h"
 
+#include "platform/core/QorError.h"
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/ReportQRObjects.h"
 #include "reports/engine/core/ReportTemplateWriter.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -21,6 +23,7 @@
 #include <optional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,6 +72,30 @@ QString CopyShipped(const QString &source, const QString &target)
     EXPECT_TRUE(cmake.waitForFinished(60000));
     EXPECT_EQ(cmake.exitCode(), 0) << cmake.readAllStandardError().toStdString();
     return QString::fromUtf8(cmake.readAllStandardOutput());
+}
+
+// A template whose one picture, "Logo", shows the file named file.
+QByteArray PictureTemplate(const QString &file)
+{
+    QByteArray bytes = TitledTemplate(QStringLiteral("PHIẾU THU"));
+    bytes.replace("</Band>", QStringLiteral("  <Picture name=\"Logo\" x=\"0\" y=\"20\" w=\"10\" h=\"10\" file=\"%1\"/>\n    </Band>")
+                                 .arg(file)
+                                 .toUtf8());
+    return bytes;
+}
+
+// What the report's picture prints: its colour ("#rrggbb"), nothing, or the report's refusal.
+QString PrintedPicture(rpt::Report &report)
+{
+    try {
+        report.PrepareReport();
+    } catch (const qor::Error &e) {
+        return e.text();
+    }
+    for (const rpt::PreparedItem &item : report.Prepared().pages.value(0).items)
+        if (item.kind == rpt::PreparedItem::Kind::Picture)
+            return item.image.pixelColor(0, 0).name();
+    return {};
 }
 
 // A program folder holding its shipped "reports" folder, and the user's own folder.
@@ -159,7 +186,7 @@ TEST_F(TemplateStoreTest, ADesignIsSavedInTheUsersFolderAndStillReadAfterTheShip
     rpt::Report again;
     again.LoadFromFile(name);
     EXPECT_EQ(TitleOf(again), QStringLiteral("PHIẾU THU ĐÃ SỬA"));
-    // Pictures named beside the template are still looked for beside the program's.
+    // The template's folder stays the program's (pictures: see the test below).
     EXPECT_EQ(again.Folder(), program + QStringLiteral("/reports"));
 
     // A second save keeps the first design as the backup.
@@ -297,5 +324,91 @@ TEST_F(TemplateStoreTest, AFailedSaveLeavesTheTemplateAndItsBackupAsTheyWere)
         if (c.linkAt != backup)
             EXPECT_EQ(ReadAll(backup), oldBackup);
         EXPECT_EQ(Leftovers(), QStringList()) << "no file half written beside them";
+    }
+}
+
+// A user's copy of a program's template takes a picture named by a relative name from beside
+// itself first, then from beside the program's template, so that the shipped logo still prints
+// after a design is saved; only those two folders are admitted (links followed), and only while
+// the user's copy is what is read. A template the user picked elsewhere has its own folder only.
+TEST_F(TemplateStoreTest, AUsersCopyTakesPicturesBesideItselfThenBesideTheProgramsTemplate)
+{
+    const QString programReports = program + QStringLiteral("/reports");
+    const QString userReports = user + QStringLiteral("/reports");
+    const QString outside = dir.filePath(QStringLiteral("outside.png"));
+    const auto picture = [](const QString &path, const QColor &colour) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(colour);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(image.save(path));
+    };
+    picture(programReports + QStringLiteral("/logo.png"), QColor(255, 0, 0));   // only beside the program's
+    picture(userReports + QStringLiteral("/mine.png"), QColor(0, 255, 0));      // only beside the user's copy
+    picture(userReports + QStringLiteral("/both.png"), QColor(0, 0, 255));      // beside both: the user's first
+    picture(programReports + QStringLiteral("/both.png"), QColor(255, 255, 0));
+    picture(outside, QColor(255, 0, 255));
+    picture(user + QStringLiteral("/above.png"), QColor(0, 255, 255));          // the user's folder, above the copy's
+    ASSERT_TRUE(QFile::link(outside, userReports + QStringLiteral("/escape.png")));
+    ASSERT_TRUE(QFile::link(programReports + QStringLiteral("/logo.png"), userReports + QStringLiteral("/shipped.png")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(userReports + QStringLiteral("/pipe.png")).constData(), 0600), 0);
+    const QString picked = dir.filePath(QStringLiteral("mine/RIENG.fr3"));
+
+    const auto outsideRefusal = [](const QString &file) {
+        return QStringLiteral("Ảnh \"%1\" của đối tượng \"Logo\" nằm ngoài thư mục của mẫu in: mẫu in chỉ lấy ảnh trong thư mục của nó.").arg(file);
+    };
+    enum class Read { UsersCopy, DesignersCopy, ProgramsOnly, Picked };
+    const struct
+    {
+        Read read;
+        QString file;
+        QString printed;   // the colour, "" for nothing, or the refusal
+    } cases[] = {
+        {Read::UsersCopy, QStringLiteral("mine.png"), QStringLiteral("#00ff00")},
+        {Read::UsersCopy, QStringLiteral("logo.png"), QStringLiteral("#ff0000")},
+        {Read::UsersCopy, QStringLiteral("both.png"), QStringLiteral("#0000ff")},
+        {Read::UsersCopy, programReports + QStringLiteral("/both.png"), QStringLiteral("#ffff00")},
+        {Read::UsersCopy, QStringLiteral("shipped.png"), QStringLiteral("#ff0000")},   // a link into the program's folder
+        {Read::UsersCopy, QStringLiteral("escape.png"), outsideRefusal(QStringLiteral("escape.png"))},
+        {Read::UsersCopy, QStringLiteral("../above.png"), outsideRefusal(QStringLiteral("../above.png"))},
+        {Read::UsersCopy, outside, outsideRefusal(outside)},
+        {Read::UsersCopy, QStringLiteral("pipe.png"),
+         QStringLiteral("Ảnh \"pipe.png\" của đối tượng \"Logo\" không phải là một tệp ảnh đọc được.")},
+        {Read::UsersCopy, QStringLiteral("missing.png"), QString()},
+        // The designer reads its template again from its text, beside the program's file.
+        {Read::DesignersCopy, QStringLiteral("mine.png"), QStringLiteral("#00ff00")},
+        {Read::DesignersCopy, QStringLiteral("logo.png"), QStringLiteral("#ff0000")},
+        // No user's copy: the user's folder is not looked in, nor admitted.
+        {Read::ProgramsOnly, QStringLiteral("logo.png"), QStringLiteral("#ff0000")},
+        {Read::ProgramsOnly, QStringLiteral("both.png"), QStringLiteral("#ffff00")},
+        {Read::ProgramsOnly, QStringLiteral("mine.png"), QString()},
+        {Read::ProgramsOnly, userReports + QStringLiteral("/mine.png"), outsideRefusal(userReports + QStringLiteral("/mine.png"))},
+        {Read::Picked, QStringLiteral("logo.png"), QString()},
+        {Read::Picked, programReports + QStringLiteral("/logo.png"), outsideRefusal(programReports + QStringLiteral("/logo.png"))},
+        {Read::Picked, userReports + QStringLiteral("/mine.png"), outsideRefusal(userReports + QStringLiteral("/mine.png"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " read as case " + std::to_string(int(c.read)));
+        QFile::remove(ownCopy);
+        WriteAll(shipped, PictureTemplate(QStringLiteral("none.png")));
+        rpt::Report report;
+        switch (c.read) {
+        case Read::UsersCopy:
+            WriteAll(ownCopy, PictureTemplate(c.file));
+            report.LoadFromFile(shipped);
+            break;
+        case Read::DesignersCopy:
+            WriteAll(ownCopy, PictureTemplate(QStringLiteral("none.png")));
+            report.LoadFromText(QString::fromUtf8(PictureTemplate(c.file)), programReports, QStringLiteral("PHIEUTHU.fr3"));
+            break;
+        case Read::ProgramsOnly:
+            WriteAll(shipped, PictureTemplate(c.file));
+            report.LoadFromFile(shipped);
+            break;
+        case Read::Picked:
+            WriteAll(picked, PictureTemplate(c.file));
+            report.LoadFromFile(picked);
+            break;
+        }
+        EXPECT_EQ(PrintedPicture(report), c.printed);
     }
 }
