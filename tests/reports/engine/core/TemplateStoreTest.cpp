@@ -352,6 +352,8 @@ TEST_F(TemplateStoreTest, AUsersCopyTakesPicturesBesideItselfThenBesideTheProgra
     ASSERT_TRUE(QFile::link(programReports + QStringLiteral("/logo.png"), userReports + QStringLiteral("/shipped.png")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(userReports + QStringLiteral("/pipe.png")).constData(), 0600), 0);
     const QString picked = dir.filePath(QStringLiteral("mine/RIENG.fr3"));
+    // The name as a report definition stores it: another letter case, "\\" for "/".
+    const QString asStored = program + QStringLiteral("/Reports\\phieuthu.fr3");
 
     const auto outsideRefusal = [](const QString &file) {
         return QStringLiteral("Ảnh \"%1\" của đối tượng \"Logo\" nằm ngoài thư mục của mẫu in: mẫu in chỉ lấy ảnh trong thư mục của nó.").arg(file);
@@ -394,7 +396,7 @@ TEST_F(TemplateStoreTest, AUsersCopyTakesPicturesBesideItselfThenBesideTheProgra
         switch (c.read) {
         case Read::UsersCopy:
             WriteAll(ownCopy, PictureTemplate(c.file));
-            report.LoadFromFile(shipped);
+            report.LoadFromFile(asStored);
             break;
         case Read::DesignersCopy:
             WriteAll(ownCopy, PictureTemplate(QStringLiteral("none.png")));
