@@ -207,17 +207,58 @@ std::vector<CrossColumnGroup> ReportPreparer::CrossGroupsOf(const CrossTabView &
     return CrossColumnGroups(int(table.columns.size()) + (cross.totals ? 1 : 0), right - left, cross.cellWidth);
 }
 
+QSizeF ReportPreparer::CrossTablePrintedSize(const CrossTabView &cross)
+{
+    const CrossTable &table = CrossTableOf(cross);
+    const qsizetype rows = table.rows.size() + (cross.totals ? 2 : 1);
+    const std::vector<CrossColumnGroup> groups = CrossGroupsOf(cross, table);
+    int widest = 0;
+    for (const CrossColumnGroup &group : groups)
+        widest = std::max(widest, group.count);
+    return QSizeF(cross.rowHeaderWidth + widest * cross.cellWidth, double(qsizetype(groups.size()) * rows) * cross.cellHeight);
+}
+
+std::vector<double> ReportPreparer::ShiftsUnderCrossTables(const Band &band)
+{
+    struct Grown
+    {
+        double left, right, foot, growth;   // across as printed, the foot as drawn, how much lower it prints
+    };
+    std::vector<Grown> grown;
+    for (const auto &object : band.objects)
+        if (object->visible && object->kind() == ReportObject::Kind::CrossTab) {
+            const auto &cross = static_cast<const CrossTabView &>(*object);
+            const QSizeF printed = CrossTablePrintedSize(cross);
+            grown.push_back(Grown{cross.bounds.left(), cross.bounds.left() + std::max(printed.width(), cross.bounds.width()),
+                                  cross.bounds.bottom(), std::max(0.0, printed.height() - cross.bounds.height())});
+        }
+    std::vector<double> shifts;
+    if (grown.empty())
+        return shifts;
+    shifts.reserve(band.objects.size());
+    for (const auto &object : band.objects) {
+        double shift = 0;
+        for (const Grown &g : grown)
+            if (object->bounds.top() >= g.foot - 0.001 && object->bounds.left() < g.right && object->bounds.right() > g.left)
+                shift += g.growth;
+        shifts.push_back(shift);
+    }
+    return shifts;
+}
+
 ReportPreparer::BandSpans ReportPreparer::GrowingSpans(const Band &band)
 {
     BandSpans spans;
-    const auto isCross = [](const auto &o) { return o->visible && o->kind() == ReportObject::Kind::CrossTab; };
-    if (std::none_of(band.objects.begin(), band.objects.end(), isCross))
+    const std::vector<double> shifts = ShiftsUnderCrossTables(band);
+    if (shifts.empty())
         return spans;
-    for (const auto &object : band.objects) {
+    for (size_t i = 0; i < band.objects.size(); ++i) {
+        const auto &object = band.objects[i];
         if (!object->visible)
             continue;
+        const double shift = shifts[i];
         if (object->kind() != ReportObject::Kind::CrossTab) {
-            spans.push_back(BandSpan{object->bounds.top(), object->bounds.bottom()});
+            spans.push_back(BandSpan{object->bounds.top() + shift, object->bounds.bottom() + shift});
             continue;
         }
         // For each group of columns, the heading row, a row per row name and the totals' row,
@@ -228,7 +269,7 @@ ReportPreparer::BandSpans ReportPreparer::GrowingSpans(const Band &band)
         const size_t groups = CrossGroupsOf(cross, table).size();
         for (size_t g = 0; g < groups; ++g)
             for (qsizetype r = 0; r < rows; ++r) {
-                const double top = cross.bounds.top() + double(qsizetype(g) * rows + r) * cross.cellHeight;
+                const double top = cross.bounds.top() + shift + double(qsizetype(g) * rows + r) * cross.cellHeight;
                 spans.push_back(BandSpan{top, top + cross.cellHeight, g > 0 && r == 0});
             }
     }

@@ -27,6 +27,7 @@ void ReportPreparer::Place(const Band &band)
     }
     const qsizetype firstItem = m_current.items.size();
     const QPointF origin(Units(m_page->marginLeft), m_y);
+    const std::vector<double> shifts = ShiftsUnderCrossTables(band);
     std::vector<MemoCache> &caches = CachesOf(band);
     const ReportObject *placing = nullptr;   // the object an expression nested too deep belongs to
     try {
@@ -37,14 +38,15 @@ void ReportPreparer::Place(const Band &band)
                 hook(*object);
             if (!object->visible)
                 continue;
+            const QPointF at = shifts.empty() ? origin : origin + QPointF(0, shifts[i]);
             if (IsAddinKind(object->kind())) {
-                PlaceAddin(*object, object->bounds.translated(origin), band.kind);
+                PlaceAddin(*object, object->bounds.translated(at), band.kind);
                 continue;
             }
             // The item is made in its place on the page: a long report makes hundreds of thousands,
             // and each made aside and moved in cost as much again.
             PreparedItem &item = m_current.items.emplaceBack();
-            item.rect = object->bounds.translated(origin);
+            item.rect = object->bounds.translated(at);
             item.bandRow = m_bandRow;
             item.bandKind = band.kind;
             switch (object->kind()) {

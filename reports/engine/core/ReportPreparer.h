@@ -113,6 +113,14 @@ private:
     };
     using BandSpans = std::vector<BandSpan>;
     BandSpans GrowingSpans(const Band &band);
+    // How far down each of the band's objects prints: a cross table prints taller than it is
+    // drawn (a row a name, its rows again for each group of columns), and what is drawn under it
+    // (under the width it prints) moves down with its foot instead of printing over its rows;
+    // what stands beside it stays. Empty for a band without cross tables.
+    std::vector<double> ShiftsUnderCrossTables(const Band &band);
+    // The size the cross table prints: its widest group of columns beside the rows' names, each
+    // group under the one before.
+    QSizeF CrossTablePrintedSize(const CrossTabView &cross);
     static double GrownHeight(const Band &band, const BandSpans &spans);
     // Lays the band's spans from m_y on: what passes the page's foot goes on the next page,
     // with the items placed since firstItem; m_y is left under the band.

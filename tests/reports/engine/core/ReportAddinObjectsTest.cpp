@@ -492,7 +492,9 @@ TEST_F(ReportAddinObjects, RichTextPastItsBoundsIsRefusedNamingIt)
 // Twelve months and the total on A4 portrait: 190 mm (718.1 units) across, less the rows' names
 // (100), leave 618.1 for cells of 80, seven a page. Months 1-7 print on page 1, months 8-12 and
 // "Tổng" on page 2 under the rows' names again; nothing passes the paper's right margin at
-// 200 mm (755.9 units). Sums past a double's digits print exactly.
+// 200 mm (755.9 units). Sums past a double's digits print exactly. A memo drawn under the table
+// prints under its last row, on page 2, as far under it as it was drawn under the table's box,
+// and the next band under the memo; a table drawn under another prints under its last row.
 TEST_F(ReportAddinObjects, ACrossTableWiderThanThePageContinuesOnTheNextPage)
 {
     std::vector<std::vector<QVariant>> rows;
@@ -502,12 +504,28 @@ TEST_F(ReportAddinObjects, ACrossTableWiderThanThePageContinuesOnTheNextPage)
     rows.push_back({QStringLiteral("Nam"), 12, QStringLiteral("1234567890123456.70")});
     rows.push_back({QStringLiteral("Nam"), 12, QStringLiteral("0.08")});
     Bind(QStringLiteral("frxSales"), Rows({QStringLiteral("REGION"), QStringLiteral("MONTH"), QStringLiteral("AMOUNT")}, rows));
-    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportSummary" name="S" height="100">
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="140">
   <CrossTab name="Cross1" x="0" y="0" w="700" h="100" dataset="frxSales" rowField="REGION" columnField="MONTH"
-            cellField="AMOUNT" corner="Vùng" format="%2.2n"/></Band>)")));
+            cellField="AMOUNT" corner="Vùng" format="%2.2n"/>
+  <Memo name="Note" x="0" y="110" w="300" h="20">Ghi chú dưới bảng</Memo></Band>
+  <Band kind="ReportSummary" name="S" height="20"><Memo name="End" x="0" y="0" w="300" h="20">Hết</Memo></Band>)")));
     report.PrepareReport();
     const auto &pages = report.Prepared().pages;
     ASSERT_EQ(pages.size(), 2);
+    // Each page holds 5 rows of 18 (the heading, Bắc, Nam, Tây, the totals): page 2's rows end
+    // 90 under its top margin of 10 mm (37.8); the memo, 10 under the table's box, prints 10
+    // under them, over none of the table's cells.
+    const auto note = std::find_if(pages[1].items.begin(), pages[1].items.end(),
+                                   [](const rpt::PreparedItem &item) { return item.text == u"Ghi chú dưới bảng"; });
+    ASSERT_NE(note, pages[1].items.end()) << "the memo prints after the table's last page";
+    EXPECT_NEAR(note->rect.top(), 10 * 96 / 25.4 + 90 + 10, 0.01);
+    for (const rpt::PreparedItem &item : pages[1].items)
+        if (item.text == u"Hết")
+            EXPECT_NEAR(item.rect.top(), note->rect.bottom(), 0.01) << "the band grows down to the memo's foot";
+        else if (item.text != u"Ghi chú dưới bảng")
+            EXPECT_LE(item.rect.bottom(), note->rect.top() - 10 + 0.01) << item.text.toStdString();
+    for (const rpt::PreparedItem &item : pages[0].items)
+        EXPECT_NE(item.text, u"Ghi chú dưới bảng");
     const auto headings = [&](int page) {
         QStringList texts;
         for (const rpt::PreparedItem &item : pages[page].items) {
@@ -539,6 +557,26 @@ TEST_F(ReportAddinObjects, ACrossTableWiderThanThePageContinuesOnTheNextPage)
         preview.SetCurrentPage(page);
         EXPECT_TRUE(preview.grab().save(ScreenshotPath(QStringLiteral("cross-table-across-page%1.png").arg(page + 1))));
     }
+
+    // Three regions across and the total fit one page: each table is the heading, three rows and
+    // the totals, 90 high where 20 were drawn, so the second, drawn 10 under the first's box,
+    // prints 70 lower: 100 under the top margin, under the first's last row.
+    report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="60">
+  <CrossTab name="C1" x="0" y="0" w="300" h="20" dataset="frxSales" rowField="REGION" columnField="REGION" cellField="AMOUNT" corner="Một"/>
+  <CrossTab name="C2" x="0" y="30" w="300" h="20" dataset="frxSales" rowField="REGION" columnField="REGION" cellField="AMOUNT" corner="Hai"/></Band>
+  <Band kind="ReportSummary" name="S" height="20"><Memo name="End" x="0" y="0" w="300" h="20">Hết</Memo></Band>)")));
+    report.PrepareReport();
+    ASSERT_EQ(report.Prepared().pages.size(), 1);
+    const auto &items = report.Prepared().pages[0].items;
+    const auto hai = std::find_if(items.begin(), items.end(), [](const rpt::PreparedItem &item) { return item.text == u"Hai"; });
+    ASSERT_NE(hai, items.end());
+    EXPECT_NEAR(hai->rect.top(), 10 * 96 / 25.4 + 100, 0.01);
+    EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                            [](const rpt::PreparedItem &item) { return item.rect.top() < 10 * 96 / 25.4 + 90 - 0.01; }),
+              25) << "the first table's 5 × 5 cells above the second";
+    const auto end = std::find_if(items.begin(), items.end(), [](const rpt::PreparedItem &item) { return item.text == u"Hết"; });
+    ASSERT_NE(end, items.end());
+    EXPECT_NEAR(end->rect.top(), 10 * 96 / 25.4 + 190, 0.01) << "the next band under the second table";
 }
 
 // A thousand rows of distinct regions and months would be a million cells: the table holds only
