@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QEvent>
 #include <QSplitter>
 #include <QTabWidget>
 
@@ -33,6 +34,47 @@ bool onSomeScreen(const QRect &ARect)
     return false;
 }
 
+// Holds the navigation at the width it was left at while the window is laid out (shown,
+// maximised, signed in) until the user moves the handle. Sizes given before the layout are spread
+// in proportion over the room the splitter gets later, so the navigation changed width at every
+// start (wider at each start of a maximised window).
+class NavigationWidthKeeper : public QObject
+{
+public:
+    NavigationWidthKeeper(QSplitter *ASplitter, int AWidth) : QObject(ASplitter), FSplitter(ASplitter), FWidth(AWidth)
+    {
+        ASplitter->installEventFilter(this);
+        // The user's own width from then on, also over a pass of the layout already waiting.
+        connect(ASplitter, &QSplitter::splitterMoved, this, [this] {
+            FWidth = 0;
+            deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override
+    {
+        const QEvent::Type type = AEvent->type();
+        // After the splitter has laid itself out for the event, which would spread the width again.
+        if (AWatched == FSplitter && (type == QEvent::Resize || type == QEvent::LayoutRequest || type == QEvent::Show))
+            QMetaObject::invokeMethod(this, [this] { Apply(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void Apply()
+    {
+        if (FWidth <= 0 || FSplitter->count() < 2 || FSplitter->widget(0)->isHidden())
+            return;
+        const int room = FSplitter->width() - FSplitter->handleWidth();
+        if (room > FWidth && FSplitter->sizes().value(0) != FWidth)
+            FSplitter->setSizes({FWidth, room - FWidth});
+    }
+
+    QSplitter *FSplitter;
+    int FWidth;
+};
+
 } // namespace
 
 void TfrmMain::RestoreWindowPlacement()
@@ -53,7 +95,7 @@ void TfrmMain::RestoreWindowPlacement()
         setWindowState(windowState() | Qt::WindowMaximized);
     const int navigation = ini.ReadInteger(section, kNavWidth, 0);
     if (navigation >= NavigationMinWidth)
-        LeftSplitter->setSizes({navigation, std::max(1, place.width() - navigation)});
+        new NavigationWidthKeeper(LeftSplitter, navigation);
 }
 
 void TfrmMain::SaveWindowPlacement() const

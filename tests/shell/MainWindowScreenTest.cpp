@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTest>
 
 using namespace shelltest;
 
@@ -154,6 +156,58 @@ TEST_F(MainWindowScreenTest, TheWindowOpensWhereAndAsItWasClosed)
     TfrmMain away;
     EXPECT_LT(away.geometry().x(), 50000);
     EXPECT_TRUE(away.windowState() & Qt::WindowMaximized);
+}
+
+// The navigation keeps the width it was left at, start after start, maximised or not: it was laid
+// out against the window's normal width (1,000 here, wider than the 800 of the test screen when
+// maximised) and so changed at every start.
+TEST_F(MainWindowScreenTest, TheNavigationKeepsItsWidthStartAfterStart)
+{
+    // The navigation and its splitter as after signing in.
+    const auto splitterOf = [](TfrmMain &main) {
+        auto *splitter = main.findChild<QSplitter *>(QStringLiteral("LeftSplitter"));
+        splitter->show();
+        splitter->widget(0)->show();
+        return splitter;
+    };
+    // The window is laid out over a few passes of the events (shown, then maximised).
+    const auto settle = [] {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+    };
+    for (const auto &[maximised, width] : {std::pair{true, 300}, std::pair{false, 320}}) {
+        {
+            TfrmMain main;
+            splitterOf(main);
+            main.setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+            main.setGeometry(0, 0, 1000, 700);
+            main.show();
+            settle();
+            QSplitter *splitter = splitterOf(main);
+            // The user drags the handle until the navigation is as wide as he wants it.
+            QSplitterHandle *handle = splitter->handle(1);
+            const QPoint grip(handle->width() / 2, handle->height() / 2);
+            const QPoint to = grip + QPoint(width - splitter->sizes().value(0), 0);
+            QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+            QTest::mouseMove(handle, to);
+            QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to);
+            settle();
+            ASSERT_EQ(splitter->sizes().value(0), width);
+        }
+        for (int start = 2; start <= 3; ++start) {
+            TfrmMain main;
+            splitterOf(main);
+            main.show();
+            settle();
+            EXPECT_EQ(main.isMaximized(), maximised);
+            EXPECT_EQ(splitterOf(main)->sizes().value(0), width) << "maximised " << maximised << ", start " << start;
+            if (!maximised && start == 3) {  // and while the window is made wider
+                main.resize(1100, 700);
+                settle();
+                EXPECT_EQ(splitterOf(main)->sizes().value(0), width) << "made wider";
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowScreenTest, ALocaleChangeTakesTheDesktopsFormatsThenTheSettingsFile)
