@@ -126,25 +126,105 @@ QStringList FittedLabelLines(const QString &label, const QFontMetricsF &metrics,
     return {first, metrics.elidedText(rest, Qt::ElideRight, room)};
 }
 
-// The points' labels laid out again now that the plot's width is known: each within its own
-// category's width. Qt's own labels are cut to a share of the plot narrower than a category and
-// never wrap, so the axis shows them as given.
-void FitPointLabels(QBarCategoryAxis &axis, const QStringList &labels, double plotWidth)
+// The least room in which a label shows whole: on one line, or wrapped at a space onto two.
+double WholeLabelRoom(const QString &label, const QFontMetricsF &metrics)
 {
-    if (labels.isEmpty())
-        return;
-    const QFontMetricsF metrics(axis.labelsFont());
-    const double room = plotWidth / labels.size() - PointLabelGap;
-    QStringList fitted;
+    const QStringList words = label.simplified().split(u' ');
+    double least = metrics.horizontalAdvance(words.join(u' '));
+    for (qsizetype split = 1; split < words.size(); ++split)
+        least = std::min(least, std::max(metrics.horizontalAdvance(words.first(split).join(u' ')),
+                                         metrics.horizontalAdvance(words.sliced(split).join(u' '))));
+    return least;
+}
+
+// Every how many points a label is shown. Each point shows its own while every label's first word
+// fits its category (the rest wraps or is elided); once one does not, the labels would be cut to
+// a letter or two and run into each other, so only every n-th is shown, the first always, with
+// room enough between them for the widest whole.
+qsizetype LabelStep(const QStringList &labels, const QFontMetricsF &metrics, double category)
+{
+    double widestWord = 0, widestWhole = 0;
     for (const QString &label : labels) {
-        QStringList lines = FittedLabelLines(label, metrics, room);
-        for (QString &line : lines)
-            line = line.toHtmlEscaped();
-        // The two lines of a wrapped label centred on each other, as the label is on its point.
-        fitted << (lines.size() == 1 ? lines[0] : QStringLiteral("<div align=\"center\">%1</div>").arg(lines.join(QStringLiteral("<br>"))));
+        widestWord = std::max(widestWord, metrics.horizontalAdvance(label.simplified().section(u' ', 0, 0)));
+        widestWhole = std::max(widestWhole, WholeLabelRoom(label, metrics));
     }
+    if (widestWord <= category - PointLabelGap)
+        return 1;
+    qsizetype step = std::max<qsizetype>(2, qsizetype(std::ceil((widestWhole + PointLabelGap) / category)));
+    return std::min(step, labels.size());
+}
+
+// A point's label lines as the axis's markup: the two lines of a wrapped label centred on each
+// other, as the label is on its point.
+QString LabelMarkup(QStringList lines)
+{
+    for (QString &line : lines)
+        line = line.toHtmlEscaped();
+    return lines.size() == 1 ? lines[0] : QStringLiteral("<div align=\"center\">%1</div>").arg(lines.join(QStringLiteral("<br>")));
+}
+
+// The labels the points show, laid out for the plot's width: every step-th point's (each point's
+// while they fit), each as markup within the room to the next shown, and how far the widest
+// reaching of them passes the chart's left and right sides.
+struct PointLabels
+{
+    qsizetype step = 1;
+    QStringList markup;
+    double pastLeft = 0, pastRight = 0;
+};
+
+PointLabels LayPointLabels(const QChart &chart, const QFont &font, const QStringList &labels)
+{
+    PointLabels laid;
+    const QFontMetricsF metrics(font);
+    const QRectF plot = chart.plotArea();
+    const double category = plot.width() / labels.size();
+    laid.step = LabelStep(labels, metrics, category);
+    const double room = laid.step * category - PointLabelGap;
+    for (qsizetype i = 0; i < labels.size(); i += laid.step) {
+        const QStringList lines = FittedLabelLines(labels[i], metrics, room);
+        double half = PointLabelGap / 2;
+        for (const QString &line : lines)
+            half = std::max(half, metrics.horizontalAdvance(line) / 2 + PointLabelGap / 2);
+        const double centre = plot.left() + (double(i) + 0.5) * category;
+        laid.pastLeft = std::max(laid.pastLeft, half - centre);
+        laid.pastRight = std::max(laid.pastRight, centre + half - chart.size().width());
+        laid.markup << lines.join(u'\n');
+    }
+    // Equal labels made distinct before they become markup, so that the marks end the last line
+    // and do not open a line of their own under a wrapped label.
+    laid.markup = Distinct(laid.markup);
+    for (QString &label : laid.markup)
+        label = LabelMarkup(label.split(u'\n'));
+    return laid;
+}
+
+// The points' labels put on the axes. Qt's own labels are cut to a share of the plot narrower
+// than a category and never wrap, so the axis is given them as they show. While each point has
+// its label, the points' axis shows them. Once they are shown every few points, the shown ones go
+// on an axis of their own under the points' axis, each on its point: the points' axis draws no
+// labels at all once its categories are narrower than two units (three hundred points on a
+// page's width).
+void ShowPointLabels(QChart &chart, QBarCategoryAxis &axis, const PointLabels &laid, qsizetype points)
+{
     axis.setTruncateLabels(false);
-    axis.setCategories(Distinct(fitted));
+    if (laid.step == 1) {
+        axis.setCategories(laid.markup);
+        return;
+    }
+    auto *shown = new QCategoryAxis();
+    chart.addAxis(shown, Qt::AlignBottom);
+    shown->setLabelsFont(axis.labelsFont());
+    shown->setLabelsBrush(axis.labelsBrush());
+    shown->setTruncateLabels(false);
+    shown->setLineVisible(false);
+    shown->setGridLineVisible(false);
+    shown->setRange(-0.5, double(points) - 0.5);
+    shown->setStartValue(-0.5);
+    for (qsizetype i = 0; i < laid.markup.size(); ++i)
+        shown->append(laid.markup[i], double(i * laid.step));
+    shown->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis.setLabelsVisible(false);
 }
 
 // The chart lays its axes, labels and legend out when its layout is asked for, as a window
@@ -399,7 +479,17 @@ ChartPicture::ChartPicture(const ChartView &view, const std::vector<ChartSeries>
         m_chart->legend()->setAlignment(LegendPlace(view.legend));
     LayOut(*m_chart);
     if (auto *axis = qobject_cast<QBarCategoryAxis *>(m_chart->axes(Qt::Horizontal).value(0))) {
-        FitPointLabels(*axis, points, m_chart->plotArea().width());
+        if (!points.isEmpty()) {
+            PointLabels laid = LayPointLabels(*m_chart, axis->labelsFont(), points);
+            // A label shown wider than its point's category may reach past the chart's side,
+            // where the picture ends: the plot gives way by as much.
+            if (laid.pastLeft > 0 || laid.pastRight > 0) {
+                m_chart->setMargins(m_chart->margins() + QMargins(int(std::ceil(laid.pastLeft)), 0, int(std::ceil(laid.pastRight)), 0));
+                LayOut(*m_chart);
+                laid = LayPointLabels(*m_chart, axis->labelsFont(), points);
+            }
+            ShowPointLabels(*m_chart, *axis, laid, points.size());
+        }
         LayOut(*m_chart);
         EdgeNarrowBars(*m_chart, barColours);
     }

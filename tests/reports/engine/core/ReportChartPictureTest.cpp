@@ -34,18 +34,26 @@ QStringList ValueAxisLabelsOf(const rpt::ChartPicture &picture)
     return axis ? axis->categoriesLabels() : QStringList{QStringLiteral("(no category axis)")};
 }
 
-// Each point's label as the axis shows it: its lines, the axis's markup read as a reader sees it.
+// Each point's label as the axes show it: its lines, the axis's markup read as a reader sees it;
+// no lines where a point shows no label.
 std::vector<QStringList> PointLabelLinesOf(const rpt::ChartPicture &picture)
 {
-    std::vector<QStringList> shown;
-    auto *axis = qobject_cast<QBarCategoryAxis *>(picture.Chart().axes(Qt::Horizontal).value(0));
-    if (!axis)
-        return shown;
-    for (const QString &label : axis->categories()) {
+    const QList<QAbstractAxis *> axes = picture.Chart().axes(Qt::Horizontal);
+    auto *points = qobject_cast<QBarCategoryAxis *>(axes.value(0));
+    if (!points)
+        return {};
+    const auto lines = [](const QString &label) {
         QTextDocument markup;
         markup.setHtml(label);
-        shown.push_back(markup.toPlainText().remove(QChar(0x200B)).split(u'\n'));
-    }
+        return markup.toPlainText().remove(QChar(0x200B)).remove(QChar(0x200C)).split(u'\n');
+    };
+    std::vector<QStringList> shown(size_t(points->count()));
+    if (points->labelsVisible())
+        for (qsizetype i = 0; i < points->count(); ++i)
+            shown[size_t(i)] = lines(points->at(i));
+    else if (auto *every = qobject_cast<QCategoryAxis *>(axes.value(1)))
+        for (const QString &label : every->categoriesLabels())
+            shown.at(size_t(qRound(every->endValue(label)))) = lines(label);
     return shown;
 }
 
@@ -159,4 +167,61 @@ TEST(ReportChartPicture, EachSeriesHasItsOwnColourAndPlaceInTheLegend)
     EXPECT_EQ(names, (QStringList{QStringLiteral("QTY"), QStringLiteral("AMOUNT"), QStringLiteral("Giảm giá")}));
     // The line first, then the bars: the theme's first two colours in that order; then the series' own.
     EXPECT_EQ(colours, (QList<QColor>{QColor(0x20, 0x9f, 0xdf), QColor(0x99, 0xca, 0x53), QColor(Qt::red)}));
+}
+
+// Labels that cannot each have their category's width are shown every n-th point, the first
+// always, n the fewest points whose width holds the widest label whole (on two lines at most)
+// and the gap of 6 between labels; the points between keep a place but no text. The plot is the
+// chart's width less 48.5625 (the value axis's labels and the margins): 551.4375 at 600, 559.4375
+// at 608. At the axis font "H288" is 31.8906 wide (every code alike: the digits are of one width)
+// and "Ngày" 31.0156, so "Ngày 31" needs 31.0156 on two lines.
+TEST(ReportChartPicture, LabelsTooManyForTheAxisAreShownEveryFewPointsWhole)
+{
+    const struct
+    {
+        const char *what;
+        int points;
+        QString (*label)(int);
+        double width;
+        int step;
+        double gaveWay = 0;   // how much narrower the plot is for the labels at its ends
+    } cases[] = {
+        // Category 559.4375 / 288 = 1.9425; (31.8906 + 6) / 1.9425 = 19.51, so every 20th: H001,
+        // H021, …, H281 (15 labels), each on one line in 20 × 1.9425 − 6 = 32.85.
+        {"288 goods by code", 288, [](int i) { return QStringLiteral("H%1").arg(i, 3, 10, QChar(u'0')); }, 608, 20},
+        // The same for 288 points of one name: each shown one keeps it.
+        {"288 points of one code", 288, [](int) { return QStringLiteral("H288"); }, 608, 20},
+        // Category 551.4375 / 31 = 17.79: "Ngày" (31.0156 + 6 = 37.02) is cut in it; 37.02 / 17.79
+        // = 2.08, so every 3rd: days 1, 4, …, 31.
+        {"31 days", 31, [](int i) { return QStringLiteral("Ngày %1").arg(i); }, 600, 3},
+        // Category 551.4375 / 16 = 34.46: "Ngày" is narrower, but not with the gap (37.02): every
+        // 2nd (37.02 / 34.46 = 1.07).
+        {"16 days", 16, [](int i) { return QStringLiteral("Ngày %1").arg(i); }, 600, 2},
+        // Category 551.4375 / 12 = 45.95: "Ngày" fits (37.02), so each day keeps its label
+        // (wrapped as before where one line is too short).
+        // Category 551.4375 / 22 = 25.07: "Nước" is cut in it; the name needs 65.0156 on two lines
+        // ("Nước mắm" over "Phú Quốc", 57.1875), (65.0156 + 6) / 25.07 = 2.83, so every 3rd: 0, 3,
+        // …, 21, the last point. Its centre, 37.0625 + 21.5 × 25.07 = 576.0, and half the label
+        // and gap, 65.0156 / 2 + 3 = 35.51, reach 611.5, past the chart's 600 by 11.5: the plot
+        // gives way by 12 (539.4375: category 24.52, still every 3rd, (65.0156 + 6) / 24.52 = 2.90;
+        // the last reaches 37.0625 + 21.5 × 24.52 + 35.51 = 599.75).
+        {"22 of a long name", 22, [](int) { return FishSauce; }, 600, 3, 12},
+        {"12 days", 12, [](int i) { return QStringLiteral("Ngày %1").arg(i); }, 600, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList labels;
+        for (int i = 1; i <= c.points; ++i)
+            labels << c.label(i);
+        const auto picture = BarChartPicture(labels, QList<double>(c.points, 1.0), c.width);
+        const QFontMetricsF metrics(qobject_cast<const QBarCategoryAxis *>(picture->Chart().axes(Qt::Horizontal).value(0))->labelsFont());
+        ASSERT_NEAR(PlotWidthOf(*picture), c.width - 48.5625 - c.gaveWay, 0.01) << "the plot's width worked out above";
+        ASSERT_NEAR(metrics.horizontalAdvance(QStringLiteral("H288")), 31.8906, 0.01) << "the label widths worked out above";
+        ASSERT_NEAR(metrics.horizontalAdvance(QStringLiteral("Ngày")), 31.0156, 0.01) << "the label widths worked out above";
+        ASSERT_NEAR(metrics.horizontalAdvance(QStringLiteral("Nước mắm")), 65.0156, 0.01) << "the label widths worked out above";
+        const std::vector<QStringList> shown = PointLabelLinesOf(*picture);
+        ASSERT_EQ(shown.size(), size_t(c.points)) << "every point keeps its place";
+        for (int i = 0; i < c.points; ++i)
+            EXPECT_EQ(shown[size_t(i)].join(u' '), i % c.step == 0 ? labels[i] : QString()) << "point " << i + 1;
+    }
 }
