@@ -27,7 +27,8 @@ void ReportPreparer::Place(const Band &band)
     }
     const qsizetype firstItem = m_current.items.size();
     const QPointF origin(Units(m_page->marginLeft), m_y);
-    const std::vector<double> shifts = ShiftsUnderCrossTables(band);
+    // Only a band with cross tables has spans of its own, and only there do objects move down.
+    const std::vector<double> shifts = spans.empty() ? std::vector<double>() : ShiftsUnderCrossTables(band);
     std::vector<MemoCache> &caches = CachesOf(band);
     const ReportObject *placing = nullptr;   // the object an expression nested too deep belongs to
     try {
