@@ -2,6 +2,7 @@
 // databases. "Dovrane --version" prints its name and version; "--settings FILE" names its
 // settings file (sysinfo.ini beside the program when not given).
 #include "controls/QorMsgBox.h"
+#include "platform/core/CNumbers.h"
 #include "platform/core/ProcessSetup.h"
 #include "platform/service/CommandRunner.h"
 #include "platform/service/PrivateMariadbService.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
             return 0;
         }
     QApplication app(argc, argv);
+    qor::KeepCNumbers();   // the application object took the desktop's number format
     QApplication::setApplicationName(QStringLiteral("Dovrane"));
     QApplication::setApplicationVersion(QLatin1String(DovraneVersion));
 

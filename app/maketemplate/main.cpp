@@ -17,6 +17,7 @@
 #include "db/QorDBManager.h"
 #include "db/QorDbMessages.h"
 #include "db/QorTemplate.h"
+#include "platform/core/CNumbers.h"
 #include "platform/core/ProcessSetup.h"
 #include "platform/core/QorError.h"
 
@@ -82,6 +83,7 @@ int main(int argc, char *argv[])
 {
     qor::PrepareProcessEnvironment();
     QCoreApplication app(argc, argv);
+    qor::KeepCNumbers();   // the application object took the desktop's number format
     QTextStream err(stderr);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tạo tệp CSDL mẫu (sysdb.qrd) từ cấu trúc của chương trình."));

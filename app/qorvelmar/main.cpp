@@ -1,4 +1,5 @@
 #include "app/qorvelmar/QorProgramStart.h"
+#include "platform/core/CNumbers.h"
 #include "platform/core/ProcessSetup.h"
 #include "shell/QorAppIdentity.h"
 
@@ -17,5 +18,6 @@ int main(int argc, char *argv[])
         }
     }
     QApplication app(argc, argv);
+    qor::KeepCNumbers();   // the application object took the desktop's number format
     return RunQorvelmar(ProgramStartupOptions());
 }

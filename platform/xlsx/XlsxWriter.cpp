@@ -1,5 +1,6 @@
 #include "platform/xlsx/XlsxWriter.h"
 
+#include "platform/core/CNumbers.h"
 #include "platform/core/QorError.h"
 
 #include <xlsxwriter.h>
@@ -66,8 +67,10 @@ XlsxWriter::XlsxWriter(const QString &path)
 
 XlsxWriter::~XlsxWriter()
 {
-    if (m_book)
+    if (m_book) {
+        const qor::CNumbersScope pointNumbers;
         workbook_close(m_book);
+    }
     delete m_formats;
 }
 
@@ -221,6 +224,9 @@ void XlsxWriter::Close()
         return;
     lxw_workbook *book = std::exchange(m_book, nullptr);
     m_sheet = nullptr;
+    // The library writes every number, width and margin of the file as it closes it, with
+    // printf: under a decimal-comma locale "3,5", which no spreadsheet reads as a number.
+    const qor::CNumbersScope pointNumbers;
     Check(workbook_close(book), "close");
 }
 

@@ -3,9 +3,14 @@
 #include "platform/xlsx/XlsxWriter.h"
 
 #include "support/MemoryLimitedChild.h"
+#include "support/VietnameseMarks.h"
 #include "support/XlsxPackage.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -257,6 +262,63 @@ TEST_F(XlsxTest, WorkbooksBeyondAMillionCellsOr64MBOfXmlAreRefusedWithinTheCap)
     const qortest::ChildOutcome read = ReadCapped(within);
     EXPECT_TRUE(read.Finished) << read.Text.toStdString();
     EXPECT_EQ(read.Text, QStringLiteral("999x1000"));
+}
+
+} // namespace
+
+namespace {
+
+QByteArray RunTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(180000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+
+// A desktop in Vietnamese gives the C library the decimal comma; the workbook still holds its
+// numbers, widths and margins with '.', so the program's reader and LibreOffice read them whole.
+TEST_F(XlsxTest, WorkbookWrittenUnderADecimalCommaLocaleHoldsWholeNumbers)
+{
+    {
+        const qortest::VietnameseMarks desktop;
+        ASSERT_TRUE(desktop.Available());
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 3.5);
+        ASSERT_STREQ(probe, "3,5") << "the C library must format with the comma here, or this test shows nothing";
+        XlsxWriter w(path);
+        w.AddSheet(QStringLiteral("Hàng hóa"));
+        w.PrintOnePageWide(true);
+        w.WriteNumber(0, 0, 3.5);
+        w.WriteNumber(1, 0, 1234567.25, QStringLiteral("#,##0.00"));
+        w.WriteNumber(2, 0, -0.125);
+        w.SetColumnWidth(0, 12.5);
+        w.Close();
+    }
+    const XlsxWorkbook book = XlsxWorkbook::Read(path);
+    const auto &sheet = book.Sheets().at(0);
+    EXPECT_EQ(sheet.Cell(0, 0).toDouble(), 3.5);
+    EXPECT_EQ(sheet.Cell(1, 0).toDouble(), 1234567.25);
+    EXPECT_EQ(sheet.Cell(2, 0).toDouble(), -0.125);
+    const QString xml = QString::fromUtf8(RunTool(QStringLiteral("7zz"), {QStringLiteral("e"), QStringLiteral("-so"), path,
+                                                                           QStringLiteral("xl/worksheets/sheet1.xml")}));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<pageMargins left=\"0.7\""))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("width=\"13.")) || xml.contains(QStringLiteral("width=\"12.5"))) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(QRegularExpression(QStringLiteral("\"\\d+,\\d+\"|<v>\\d+,\\d+</v>")))) << xml.toStdString();
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice (soffice) is missing: scripts/setup installs it";
+    const QString profile = QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("lo")).toString();
+    // Cells as values, not as shown: the ninth option says so.
+    RunTool(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                      QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false"),
+                      QStringLiteral("--outdir"), dir.filePath(QStringLiteral("csv")), path});
+    QFile csv(dir.filePath(QStringLiteral("csv/Sổ kho.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              QStringList({QStringLiteral("3.5"), QStringLiteral("1234567.25"), QStringLiteral("-0.125")}));
 }
 
 } // namespace
