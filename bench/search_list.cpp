@@ -33,8 +33,8 @@ double ms(qint64 nanoseconds)
     return double(nanoseconds) / 1e6;
 }
 
-// The texts of the catalog as the list compares them (each value's text, folded: lower case, no
-// marks), one row a line.
+// The texts of the catalog as the list compares them (each value's text in lower case, marks
+// kept), one row a line.
 QString writeText(const dac::DataSet &AGoods, const QString &AFolder)
 {
     const QString path = AFolder + QStringLiteral("/goods.txt");

@@ -24,7 +24,7 @@ struct TQorSearchNeedle
     // as "Chứa trong".
     TQorSearchNeedle(const QString &AText, int AType);
 
-    QString Text;              // folded (FoldSearchText)
+    QString Text;              // lower case (FoldSearchText)
     std::string Utf8;
     int Type = skContains;
     int Length = 0;            // characters of the text as typed

@@ -105,7 +105,7 @@ bool matchText(const QVariant &AValue, const QString &ACriterion)
         } else if (IsEmptyCell(AValue) || (IsStringCell(AValue) && AValue.toString().isEmpty())) {
             result = equalsIgnoringCase(text, CriterionNull);
         } else {
-            // Texts compare folded, as the list's plain search does ("gao" finds "Gạo").
+            // Texts compare in lower case, marks kept, as the list's plain search does.
             const QString v = FoldSearchText(CellText(AValue));
             text = FoldSearchText(text);
             const qsizetype star = text.indexOf(u'*');

@@ -1,6 +1,5 @@
 #include "controls/QorDBGrid2.h"
 
-#include "controls/QorSearchFold.h"
 
 #include "platform/dac/DataSet.h"
 #include "util/QorFormat.h"
@@ -43,7 +42,6 @@ double ReadGridNumber(const QString &AText, bool *AOk)
 TQorDBGrid::TQorDBGrid(QWidget *AParent)
     : grid::DataGrid(AParent)
 {
-    SetTextFold(FoldSearchText);
 }
 
 TQorDBGrid2::TQorDBGrid2(QWidget *AParent)

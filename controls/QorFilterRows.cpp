@@ -1,6 +1,5 @@
 #include "controls/QorFilterRows.h"
 
-#include "controls/QorSearchFold.h"
 
 #include "platform/grid/DataGridCondition.h"
 #include "platform/grid/StringGrid.h"
@@ -45,9 +44,8 @@ int TQorStringGridRows::FindRow(int ACol, const QString &AText, bool AFromCurren
         return -1;
     const int step = AForward ? 1 : -1;
     const int start = FGrid->Row() - first + (AFromCurrent ? 0 : step);
-    // Texts compare as the lookups compare them: "gao" finds "Gạo".
-    const QString sought = FoldSearchText(AText);
-    auto holds = [&sought](const QString &ACell) { return FoldSearchText(ACell).contains(sought); };
+    // In any case, the marks kept: "gạo" finds "Gạo nếp", not "Gáo dừa".
+    auto holds = [&AText](const QString &ACell) { return ACell.contains(AText, Qt::CaseInsensitive); };
     for (int i = 0; i < count; ++i) {
         const int row = first + ((start + i * step) % count + count) % count;
         if (RowShown(row) && RowHolds(row, ACol, holds)) {
@@ -60,7 +58,7 @@ int TQorStringGridRows::FindRow(int ACol, const QString &AText, bool AFromCurren
 
 void TQorStringGridRows::FilterRows(int ACol, const QString &ACondition)
 {
-    const grid::DataGridCondition condition(ACondition, false, FoldSearchText);
+    const grid::DataGridCondition condition(ACondition, false);
     auto passes = [&condition](const QString &ACell) { return condition.Matches(ACell); };
     // Rows that were data rows under an earlier filter may be footers now: they show again.
     for (int row = FGrid->LastDataRow() + 1; row < FGrid->RowCount(); ++row)

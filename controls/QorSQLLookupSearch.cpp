@@ -3,7 +3,6 @@
 
 #include "controls/QorCardDetailsCopy.h"
 #include "controls/QorExecuteHost.h"
-#include "controls/QorSearchFold.h"
 #include "controls/QorVirtualKeys.h"
 
 #include <QCoreApplication>
@@ -17,10 +16,10 @@ bool keyTypesNothing(int AKey)
     return AKey == VK_BACK || AKey == VK_SHIFT || AKey == VK_ESCAPE || (AKey >= VK_SPACE && AKey <= VK_HELP);
 }
 
-// ATyped as AFold gives it: upper case, or folded (FoldSearchText).
-bool itemMatches(TQorSearchType AType, const QString &AItemText, const QString &ATyped, bool AFold)
+// ATyped in upper case; the marks count: «BÀN» is not «BÁN».
+bool itemMatches(TQorSearchType AType, const QString &AItemText, const QString &ATyped)
 {
-    const QString item = AFold ? FoldSearchText(AItemText) : AItemText.toUpper();
+    const QString item = AItemText.toUpper();
     switch (AType) {
     case stLeft:
         return item.startsWith(ATyped) && QString::compare(ATyped, item, Qt::CaseInsensitive) <= 0;
@@ -85,19 +84,12 @@ void TQorSQLLookup::KeyUp(int &AKey, Qt::KeyboardModifiers)
     const QString typedAsGiven = typed;
     typed = typed.toUpper();
 
-    // The text as typed first ("Ă" completes to "Ăn uống", not to "Abc"), then without marks
-    // ("ban" completes to "Bánh mì"), as users often type.
     TQorLookupItems *items = Items();
     int hit = -1;
-    for (const bool fold : {false, true}) {
-        const QString wanted = fold ? FoldSearchText(typed) : typed;
-        for (int i = std::max(0, FIndexSearched); i < items->Count() && hit < 0; ++i) {
-            const TQorCardDetails *record = items->Record(i);
-            if (keep && record ? record->ID == CardDetails.ID : itemMatches(SearchType, items->Text(i), wanted, fold))
-                hit = i;
-        }
-        if (hit >= 0 || keep)
-            break;
+    for (int i = std::max(0, FIndexSearched); i < items->Count() && hit < 0; ++i) {
+        const TQorCardDetails *record = items->Record(i);
+        if (keep && record ? record->ID == CardDetails.ID : itemMatches(SearchType, items->Text(i), typed))
+            hit = i;
     }
     if (hit < 0) {
         ClearCurrentCard(false, true);

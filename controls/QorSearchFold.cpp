@@ -5,30 +5,15 @@
 
 namespace {
 
-// The letters below U+2000 (Latin, its Vietnamese additions, the combining marks) folded one by
-// one: the lower-case letter without its marks, or 0 for a mark that is dropped. Built once from
-// Qt's own decompositions; đ has none (it is a letter of its own) and is set by hand.
+// The units below U+2000 (Latin with its Vietnamese letters, the combining marks) lower-cased
+// one by one; built once from Qt's own case tables.
 constexpr char16_t TableEnd = 0x2000;
 
 std::unique_ptr<std::array<char16_t, TableEnd>> buildTable()
 {
     auto table = std::make_unique<std::array<char16_t, TableEnd>>();
-    for (char32_t c = 0; c < TableEnd; ++c) {
-        QChar letter{char16_t(c)};
-        if (letter.category() == QChar::Mark_NonSpacing) {
-            (*table)[c] = 0;
-            continue;
-        }
-        // A canonical decomposition begins with the base letter (ệ: ẹ and ̂, ẹ: e and ̣).
-        letter = letter.toLower();
-        for (QString parts = letter.decomposition(); letter.decompositionTag() == QChar::Canonical && !parts.isEmpty();
-             parts = letter.decomposition())
-            letter = parts.front();
-        (*table)[c] = letter.unicode();
-    }
-    (*table)[0x110] = u'd';   // Đ
-    (*table)[0x111] = u'd';   // đ
-    (*table)[0] = 0;
+    for (char32_t c = 0; c < TableEnd; ++c)
+        (*table)[c] = QChar(char16_t(c)).toLower().unicode();
     return table;
 }
 
@@ -38,8 +23,7 @@ const std::array<char16_t, TableEnd> &table()
     return *folded;
 }
 
-// A folded UTF-16 unit, 0 when it is dropped; units from U+2000 up are only lower-cased (a
-// surrogate stays as it is).
+// A lowered UTF-16 unit (a surrogate stays as it is).
 inline char16_t foldUnit(const std::array<char16_t, TableEnd> &ATable, char16_t AUnit)
 {
     if (AUnit < TableEnd)
@@ -49,10 +33,21 @@ inline char16_t foldUnit(const std::array<char16_t, TableEnd> &ATable, char16_t 
     return QChar(AUnit).toLower().unicode();
 }
 
+// The text with its letters composed when it holds a combining mark of its own (U+0300 to
+// U+036F): a decomposed letter compares as the composed one.
+QString composed(const QString &AText)
+{
+    for (QChar c : AText)
+        if (c.unicode() >= 0x300 && c.unicode() < 0x370)
+            return AText.normalized(QString::NormalizationForm_C);
+    return AText;
+}
+
 } // namespace
 
-QString FoldSearchText(const QString &AText)
+QString FoldSearchText(const QString &AGiven)
 {
+    const QString AText = composed(AGiven);
     const std::array<char16_t, TableEnd> &folded = table();
     QString out;
     out.reserve(AText.size());
@@ -62,8 +57,9 @@ QString FoldSearchText(const QString &AText)
     return out;
 }
 
-void AppendFoldedUtf8(const QString &AText, std::string &ATo)
+void AppendFoldedUtf8(const QString &AGiven, std::string &ATo)
 {
+    const QString AText = composed(AGiven);
     const std::array<char16_t, TableEnd> &folded = table();
     const qsizetype size = AText.size();
     const char16_t *units = reinterpret_cast<const char16_t *>(AText.utf16());

@@ -97,7 +97,7 @@ void TQorSearchTable::PrepareBlock(std::size_t ABlock)
 }
 
 // Most cells (codes, numbers, dates) are plain ASCII: lowered byte by byte, they need none of the
-// folding table.
+// case table.
 void TQorSearchTable::AppendFolded(const QString &AText, std::string &ATo)
 {
     const qsizetype size = AText.size();

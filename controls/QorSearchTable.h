@@ -4,9 +4,9 @@
 // counted from 1. Cells read as the list keeps them: NULL as an empty text, texts cut at 32,767
 // characters, pictures as "(PICTURE)", exact decimals as floating values.
 //
-// Every data cell's text is prepared once: the text the search compares (CellText), folded as
-// every search folds it (FoldSearchText: lower case, no marks), kept as UTF-8 with the cells of a row back to back, each followed by
-// a zero byte. A search then compares bytes and never builds texts.
+// Every data cell's text is prepared once: the text the search compares (CellText), as every
+// search compares it (FoldSearchText: lower case, marks kept), kept as UTF-8 with the cells of a
+// row back to back, each followed by a zero byte. A search then compares bytes and never builds texts.
 //
 // The texts are prepared while the list is already open: the copy is made at once and threads of
 // its own prepare it in blocks of rows, lowest rows first, so that the list shows its rows and a

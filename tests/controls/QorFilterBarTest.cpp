@@ -241,10 +241,10 @@ TEST_F(QorFilterBarTest, TypingSearchesAfterThePauseUnlessOnlyEnterMay)
     EXPECT_EQ(grid.Row(), Row(5));
 }
 
-// Users type without the marks of the letters, as in the lookups: "hang" filters the goods whose
-// name holds "hàng", "den" finds "Đèn bàn", a text typed with other marks finds the same rows; the
-// grid's own filter row and its search compare the same way.
-TEST_F(QorFilterBarTest, TextsTypedWithoutMarksFindTheMarkedNames)
+// The marks make the word: a text filters the names written with its marks, in any case, and no
+// name written with other marks or none ("den" is not "Đèn", "mẩu" not "mẫu"); the search mode
+// moves only to such a row.
+TEST_F(QorFilterBarTest, TextsFindOnlyTheNamesWrittenWithTheirMarks)
 {
     TypingBar typing(grid);
     TQorFilterBar &b = typing.bar;
@@ -260,18 +260,22 @@ TEST_F(QorFilterBarTest, TextsTypedWithoutMarksFindTheMarkedNames)
         QApplication::processEvents();
         return VisibleNames();
     };
-    EXPECT_EQ(typed(QStringLiteral("hang")),
+    EXPECT_EQ(typed(QStringLiteral("hàng")),
               (QStringList{QStringLiteral("Mặt hàng A"), QStringLiteral("Hàng khuyến mãi"), QStringLiteral("Hàng mẫu")}));
-    EXPECT_EQ(typed(QStringLiteral("den")), QStringList{QStringLiteral("Đèn bàn")});
+    EXPECT_EQ(typed(QStringLiteral("hang")), QStringList{});
+    EXPECT_EQ(typed(QStringLiteral("den")), QStringList{});
     EXPECT_EQ(typed(QStringLiteral("đ")), QStringList{QStringLiteral("Đèn bàn")});
-    EXPECT_EQ(typed(QStringLiteral("khuyen mai")), QStringList{QStringLiteral("Hàng khuyến mãi")});
-    EXPECT_EQ(typed(QStringLiteral("mẩu")), QStringList{QStringLiteral("Hàng mẫu")});
+    EXPECT_EQ(typed(QStringLiteral("ĐÈN")), QStringList{QStringLiteral("Đèn bàn")});
+    EXPECT_EQ(typed(QStringLiteral("mẩu")), QStringList{});
+    EXPECT_EQ(typed(QStringLiteral("mẫu")), QStringList{QStringLiteral("Hàng mẫu")});
 
-    // Search mode moves to the first such row.
+    // Search mode: no match leaves the first row current; the marked text finds its row.
     QTest::mouseClick(b.Filter(), Qt::LeftButton);
     ASSERT_FALSE(b.ActiveFilter());
-    grid.SetRow(Row(1));
+    grid.SetRow(Row(3));
     typed(QStringLiteral("giay"));
+    EXPECT_EQ(grid.Row(), Row(1));
+    typed(QStringLiteral("giấy"));
     EXPECT_EQ(grid.Row(), Row(5));
 }
 

@@ -28,13 +28,19 @@ void leave(QWidget *AWidget)
     QApplication::sendEvent(AWidget, &out);
 }
 
+// A letter with marks comes as the keyboard's input method commits it.
 void type(QWidget *AWidget, const QString &AKeys)
 {
     for (QChar c : AKeys) {
-        if (c == u'\b')
+        if (c == u'\b') {
             QTest::keyClick(AWidget, Qt::Key_Backspace);
-        else
+        } else if (c.unicode() >= 0x80) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(AWidget, &commit);
+        } else {
             QTest::keyClicks(AWidget, QString(c));
+        }
     }
 }
 
@@ -156,21 +162,31 @@ TEST_F(LookupEditTest, OtherSearchTypesMatchTheEndOrAnyPartOfTheText)
     EXPECT_EQ(edit.CardDetails().ID, 3);
 }
 
-TEST_F(LookupEditTest, TextsTypedWithoutMarksFindTheCardsThatHaveThem)
+// The marks make the word: «bàn» (a table) completes to «Bàn gỗ» though «Bán lẻ» (to sell)
+// stands first in the list, and a text typed without marks finds neither.
+TEST(LookupEditMarks, TheMarksTypedChooseTheCard)
 {
-    // "ban" completes to "Bánh mì", the rest of the name selected to be typed over.
-    type(&edit, QStringLiteral("ban"));
-    EXPECT_EQ(edit.text(), QStringLiteral("Bánh mì"));
-    EXPECT_EQ(edit.selectedText(), QStringLiteral("h mì"));
-    EXPECT_EQ(edit.CardDetails().ID, 4);
+    dac::DataSet cards = CardRows({{1, QStringLiteral("Bán lẻ"), QStringLiteral("B1")},
+                                   {2, QStringLiteral("Bàn gỗ"), QStringLiteral("B2")}});
+    TQorEdit edit;
+    OpenOn(*edit.SQLLookup(), cards);
+    type(&edit, QStringLiteral("bàn"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Bàn gỗ"));
+    EXPECT_EQ(edit.CardDetails().ID, 2);
 
-    // Anywhere in the name: "an uong" finds "Ăn uống".
     edit.clear();
-    edit.SQLLookup()->SearchType = stContains;
-    type(&edit, QStringLiteral("an uong"));
-    leave(&edit);
-    EXPECT_EQ(edit.text(), QStringLiteral("Ăn uống"));
-    EXPECT_EQ(edit.CardDetails().ID, 3);
+    type(&edit, QStringLiteral("ban"));
+    EXPECT_EQ(edit.text().toLower(), QStringLiteral("ban"));   // the first letter completed to «B»
+    EXPECT_FALSE(edit.CardDetails().Found);
+
+    // Anywhere in the name, left by Tab: "án" is «Bán lẻ», "àn" «Bàn gỗ».
+    for (const auto &[typed, id] : {std::pair{QStringLiteral("àn"), 2}, std::pair{QStringLiteral("án"), 1}}) {
+        edit.clear();
+        edit.SQLLookup()->SearchType = stContains;
+        type(&edit, typed);
+        leave(&edit);
+        EXPECT_EQ(edit.CardDetails().ID, id) << typed.toStdString();
+    }
 }
 
 TEST_F(LookupEditTest, ANameFindsItsCardInAnyLetterCase)

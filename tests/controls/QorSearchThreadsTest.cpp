@@ -79,16 +79,16 @@ TEST(SearchThreads, FindTheRowsOfTheCellTest)
         QList<int> rows;
     } cases[] = {
         {u"bánh", 0, 0, ids({1, 2})},
-        {u"banh", 0, 0, ids({1, 2})},             // typed without marks: "Bánh" found
-        {u"BÁNH", 0, 0, ids({1, 2})},             // nor does case
-        {u"bàn", 0, 0, ids({1, 2})},              // a mark typed folds too: "Bánh" holds "ban"
-        {u"đ", 0, 0, ids({1, 2, 3, 4})},          // đ is d: Đặc, Dẻo, Đường, Duong
-        {u"d", 0, 0, ids({1, 2, 3, 4})},
-        {u"duong", 0, 0, ids({3, 4})},            // "Đường kính trắng", "Duong phen"
-        {u"nuoc mam phu quoc", 0, 0, ids({5})},
-        {u"duong kinh", 0, 2, ids({3})},          // Bắt đầu với
-        {u"e\u0301", 0, 0, ids({1, 2, 4})},       // a mark typed apart: "e" of biệt, Dẻo, phen
-        {u"ĐƯỜNG", 0, 0, ids({3, 4})},
+        {u"banh", 0, 0, ids({})},                 // the marks make the word: "banh" is not "bánh"
+        {u"BÁNH", 0, 0, ids({1, 2})},             // case does not count
+        {u"bàn", 0, 0, ids({})},                  // "Bánh" holds "bán", not "bàn"
+        {u"đ", 0, 0, ids({1, 3})},                // đ is a letter of its own: Đặc, Đường
+        {u"d", 0, 0, ids({2, 4})},                //   and d: Dẻo, Duong
+        {u"duong", 0, 0, ids({4})},               // "Duong phen", not "Đường kính trắng"
+        {u"nước mắm phú quốc", 0, 0, ids({5})},
+        {u"đường kính", 0, 2, ids({3})},          // Bắt đầu với
+        {u"bie\u0323\u0302t", 0, 0, ids({1})},    // marks typed apart from their letter: "biệt"
+        {u"ĐƯỜNG", 0, 0, ids({3})},
         {u"mắm phú", 0, 0, ids({5})},             // several words: one text
         {u"mì đặc", 0, 0, ids({1})},
         {u"bánh đặc", 0, 0, ids({})},
@@ -115,10 +115,11 @@ TEST(SearchThreads, FindTheRowsOfTheCellTest)
         {u"bánh", 3, 8, ids({})},                 // a text is never greater
         // Column conditions.
         {u"4>=100, 3=bánh", 0, 0, ids({1})},
-        {u"3=đường,mắm", 0, 0, ids({3, 4, 5})},
+        {u"3=đường,mắm", 0, 0, ids({3, 5})},
         {u"2,3=dẻo", 0, 0, ids({2})},
-        {u"3=duong", 0, 0, ids({3, 4})},          // conditions fold as well
-        {u"3=\"banh deo\"", 0, 0, ids({2})},
+        {u"3=duong", 0, 0, ids({4})},             // conditions keep the marks as well
+        {u"3=\"bánh dẻo\"", 0, 0, ids({2})},
+        {u"3=\"banh deo\"", 0, 0, ids({})},
         {u"4<>0", 0, 0, ids({1, 3, 4, 5})},
         {u"1,=5", 0, 0, ids({})},                 // unreadable: searched as a plain text
     };
@@ -129,6 +130,37 @@ TEST(SearchThreads, FindTheRowsOfTheCellTest)
         if (!IsColumnCondition(text))
             EXPECT_EQ(referenceSearch(goods, text, c.column, c.type), c.rows) << "reference: " << text.toStdString();
     }
+}
+
+// In Vietnamese the marks make the word: each search finds only the names written with the marks
+// typed, whatever its type, a column condition too.
+TEST(SearchThreads, TheMarksMakeTheWord)
+{
+    VietnameseFormats formats;
+    dac::DataSet names;
+    names.AddField(QStringLiteral("ID"), dac::FieldType::Integer);
+    names.AddField(QStringLiteral("NAME"), dac::FieldType::String);
+    const QStringList written{"Bàn", "Bán", "Hà", "Hạ", "Há", "Hạ Long", "Gạo nếp", "Gáo dừa"};
+    for (int i = 0; i < written.size(); ++i)
+        names.AppendRow({i + 1, written.at(i)});
+    names.SetActive(true);
+    SearchRun run(names);
+    const struct
+    {
+        const char16_t *text;
+        int column;
+        int type;
+        QList<int> rows;
+    } cases[] = {
+        {u"bàn", 0, 6, ids({1})},                     // Bằng: "Bàn", not "Bán"
+        {u"hà", 0, 2, ids({3})},                      // Bắt đầu với: "Hà", not "Hạ Long"
+        {u"hạ", 0, 2, ids({4, 6})},
+        {u"2=\"hà\"", 0, 0, ids({3})},               // a column condition: "Hà", not "Hạ" or "Há"
+        {u"gạo", 2, 1, ids({1, 2, 3, 4, 5, 6, 8})},   // Không chứa trong: "Gáo dừa" stays
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(run.Search(QString::fromUtf16(c.text), c.column, c.type), c.rows)
+            << QString::fromUtf16(c.text).toStdString() << " type " << c.type;
 }
 
 TEST(SearchThreads, TheColumnOfABoundSearch)

@@ -20,14 +20,10 @@ namespace controlstest {
 using qortest::at;
 using qortest::GeneratedGoods;
 
-// Lower case without marks, written from the rule: decomposed, combining marks dropped, đ as d.
-inline QString referenceFold(const QString &AText)
+// Lower case with the marks kept, written from the rule; a decomposed letter as the composed one.
+inline QString referenceLower(const QString &AText)
 {
-    QString plain;
-    for (QChar c : AText.toLower().normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing)
-            plain += c == QChar(0x111) ? QChar(u'd') : c;
-    return plain;
+    return AText.normalized(QString::NormalizationForm_C).toLower();
 }
 
 inline bool referenceDayNumber(const QVariant &ACell, double &ADay)
@@ -60,7 +56,7 @@ inline bool referenceCell(const QVariant &ACell, const QString &AText, int AType
         QString text = VarToStr(ACell);
         if (dayInRange && (AText.contains(settings.DateSeparator) || AText.contains(settings.TimeSeparator)))
             text = DateTimeText(TIniFile::DayNumberToDateTime(day));
-        text = referenceFold(text);
+        text = referenceLower(text);
         switch (AType) {
         case 0: return text.contains(AText);
         case 1: return !text.contains(AText);
@@ -72,9 +68,9 @@ inline bool referenceCell(const QVariant &ACell, const QString &AText, int AType
     }
     if (ACell.typeId() == QMetaType::QString) {
         if (AType == 6)
-            return referenceFold(ACell.toString()) == AText;
+            return referenceLower(ACell.toString()) == AText;
         if (AType == 7)
-            return referenceFold(ACell.toString()) != AText;
+            return referenceLower(ACell.toString()) != AText;
         return false;
     }
     double criterion = 0;
@@ -110,7 +106,7 @@ inline QVariant referenceValue(const dac::DataSet &AData, int ARow, int ACol)
 // column (AColumn 0) or in the one column (from 1).
 inline QList<int> referenceSearch(const dac::DataSet &AData, const QString &AText, int AColumn, int AType)
 {
-    const QString text = referenceFold(AText);
+    const QString text = referenceLower(AText);
     QList<int> rows;
     for (int r = 0; r < AData.RecordCount(); ++r) {
         bool match = false;
