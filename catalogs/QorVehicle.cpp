@@ -5,6 +5,7 @@
 #include "controls/QorItemsGrid.h"
 #include "db/QorDBUtils.h"
 #include "util/QorDecimal.h"
+#include "util/QorFormat.h"
 
 #include <QLabel>
 
@@ -110,11 +111,12 @@ void TfrmVehicle::UpdateTotal()
     for (int row = 1; row <= grdCapacity->LastDataRow(); ++row)
         if (!grdCapacity->Cells(kCapacity, row).trimmed().isEmpty())
             sum += grdCapacity->Decimals(kCapacity, row);
-    edtTotalPayment->setText(QString::number(sum.ToDouble(), 'f', 2));
+    // Both boxes are written with the marks they are read back with: the capacity is saved from its box.
+    edtTotalPayment->setText(TypedNumber(sum.ToDouble(), 2));
     auto *capacity = ControlAs<TQorEdit>(QStringLiteral("edtCapacity"));
     TQorDecimal current;
-    if (!TQorDecimal::TryParse(capacity->text().remove(u','), current) || current.ToDouble() < sum.ToDouble())
-        capacity->setText(QString::number(sum.ToDouble(), 'f', 2));
+    if (!TQorDecimal::TryParse(TypedNumberText(capacity->text()), current) || current < sum)
+        capacity->setText(TypedNumber(sum.ToDouble(), 2));
 }
 
 bool TfrmVehicle::DoLoadData()

@@ -1,4 +1,5 @@
 #include "catalogs/contract-module/QorDMHDDetails.h"
+#include "util/QorFormat.h"
 
 #include "catalogs/contract-module/QorModuleCatalogs.h"
 #include "controls/QorDateEdit.h"
@@ -101,9 +102,10 @@ TQorModuleCardKind contractKind()
     return {d, r};
 }
 
+// Written with the marks the boxes are read back with: the totals are saved from their boxes.
 QString moneyText(const TQorDecimal &AValue)
 {
-    return QString::number(AValue.ToDouble(), 'f', 2);
+    return TypedNumber(AValue.ToDouble(), 2);
 }
 
 } // namespace
@@ -188,10 +190,8 @@ void TfrmDMHDDetails::SetMoney(const QString &AName, const TQorDecimal &AValue)
 
 TQorDecimal TfrmDMHDDetails::Money(const QString &AName) const
 {
-    QString text = Edit(AName)->text();
-    text.remove(u',');
     TQorDecimal value;
-    return TQorDecimal::TryParse(text, value) ? value : TQorDecimal();
+    return TQorDecimal::TryParse(TypedNumberText(Edit(AName)->text()), value) ? value : TQorDecimal();
 }
 
 bool TfrmDMHDDetails::DoSetConnectionToCtrls()

@@ -1,4 +1,5 @@
 #include "catalogs/contract-module/QorModuleCard.h"
+#include "util/QorFormat.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorEdit.h"
@@ -125,7 +126,7 @@ void TfrmModuleCard::DoClear()
     TfrmDescribedCard::DoClear();
     for (const TQorCardField &field : Description().Fields)
         if (field.Kind == TQorFieldKind::Number && !field.KeepOnClear)
-            Edit(field.Name)->setText(QString::number(0.0, 'f', field.Decimals));
+            Edit(field.Name)->setText(TypedNumber(0, field.Decimals));
     if (FPicture) {
         FPicture->Clear();
         FPicture->SetIsDirty(false);
@@ -161,7 +162,7 @@ void TfrmModuleCard::LoadModuleField(const TQorCardField &AField)
 {
     // A number the row does not hold shows as zero, as on a new card.
     if (AField.Kind == TQorFieldKind::Number && RowData()->FieldByName(AField.Column).IsNull()) {
-        Edit(AField.Name)->setText(QString::number(0.0, 'f', AField.Decimals));
+        Edit(AField.Name)->setText(TypedNumber(0, AField.Decimals));
         return;
     }
     if (AField.Kind != TQorFieldKind::Lookup || AField.Form == TQorValueForm::Id ||

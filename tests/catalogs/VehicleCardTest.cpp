@@ -5,6 +5,7 @@
 #include "catalogs/QorVehicle.h"
 #include "controls/QorEdit.h"
 #include "controls/QorItemsGrid.h"
+#include "support/VietnameseMarks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,6 +120,40 @@ TEST_F(VehicleCardTest, AVehicleWithoutCompartmentsOffersTheFirstAndStoresNone)
     save(*card);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
     EXPECT_EQ(count(QStringLiteral("tblvehiclecapacity"), QStringLiteral("VEHICLE_ID=%1").arg(id)), 0);
+}
+
+// On a Vietnamese desktop (decimal ",", thousands "."): a compartment of 12,5 raises the capacity
+// to 12,5, not 1250, also on a stored vehicle whose compartments outgrow its capacity.
+TEST_F(VehicleCardTest, UnderTheVietnameseMarksTheCapacityKeepsItsDecimals)
+{
+    const qortest::VietnameseMarks desktop;
+    auto card = vehicle();
+    card->ControlAs<TQorEdit>(QStringLiteral("edtCODE"))->setText(QStringLiteral("XE-VN"));
+    card->ControlAs<TQorEdit>(QStringLiteral("edtNAME"))->setText(QStringLiteral("Xe bồn"));
+    card->ControlAs<TQorEdit>(QStringLiteral("ebtUnit_ID"))->SQLLookup()->SetID(unit());
+    card->ControlAs<TQorEdit>(QStringLiteral("edtCapacity"))->setText(QStringLiteral("10"));
+    card->grdCapacity->HideInplaceEdit();
+    card->grdCapacity->SetCells(2, 1, QStringLiteral("12.5"));   // as the cell editor stores "12,5"
+    card->UpdateTotal();
+    EXPECT_EQ(card->edtTotalPayment->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(card->ControlAs<TQorEdit>(QStringLiteral("edtCapacity"))->text(), QStringLiteral("12,50"));
+    save(*card);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    const qint64 id = Scalar(QStringLiteral("SELECT ID FROM tblvehicle WHERE CODE='XE-VN'")).toLongLong();
+    EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("SELECT CAPACITY FROM tblvehicle WHERE ID=%1").arg(id)).toDouble(), 12.5);
+
+    // Stored 16 over compartments of 10,5 and 6: raised to their 16,5 when opened, and saved so.
+    Exec(QStringLiteral("UPDATE tblvehicle SET CAPACITY=16 WHERE ID=%1").arg(id));
+    Exec(QStringLiteral("UPDATE tblvehiclecapacity SET CAPACITY=10.5 WHERE VEHICLE_ID=%1").arg(id));
+    insert(QStringLiteral("INSERT INTO tblvehiclecapacity SET VEHICLE_ID=%1, NAME='Khoang 2', CAPACITY=6").arg(id));
+    auto stored = vehicle(id);
+    EXPECT_EQ(stored->edtTotalPayment->text(), QStringLiteral("16,50"));   // 10.5 + 6
+    EXPECT_EQ(stored->ControlAs<TQorEdit>(QStringLiteral("edtCapacity"))->text(), QStringLiteral("16,50"));
+    stored->ControlAs<TQorEdit>(QStringLiteral("edtNAME"))->setText(QStringLiteral("Xe bồn 2"));
+    save(*stored);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("SELECT CAPACITY FROM tblvehicle WHERE ID=%1").arg(id)).toDouble(), 16.5);
+    EXPECT_EQ(compartments(id), (QStringList{QStringLiteral("Khoang 1=10.5"), QStringLiteral("Khoang 2=6")}));
 }
 
 TEST_F(VehicleCardTest, Screenshot)

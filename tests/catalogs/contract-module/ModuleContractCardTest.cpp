@@ -7,6 +7,7 @@
 #include "catalogs/contract-module/QorDMHDDetails.h"
 #include "controls/QorDateEdit.h"
 #include "controls/QorItemsGrid.h"
+#include "support/VietnameseMarks.h"
 
 #include <QDate>
 #include <QTabWidget>
@@ -184,6 +185,36 @@ TEST_F(ModuleContractCardTest, EmptyRowsAreDroppedAndARemovedRowLowersTheTotals)
     EXPECT_EQ(stored("dmhd", "TONG_GTHD", id), "1450.2500");
     EXPECT_EQ(stored("dmhd", "TL_BH", id), "0.0500");
     EXPECT_EQ(stored("dmhd", "TL_TT", id), "0.1250");
+}
+
+// On a Vietnamese desktop (decimal ",", thousands ".") a stored contract opened and saved, twice,
+// keeps every figure; a value typed as the user writes it counts whole in the total.
+TEST_F(ModuleContractCardTest, UnderTheVietnameseMarksAContractSavedUnchangedKeepsItsFigures)
+{
+    const qortest::VietnameseMarks desktop;
+    const qint64 id = storedContract(2);   // value 1000, warranty 0.05, appendices 100 + 200
+    for (int round = 1; round <= 2; ++round) {
+        auto hd = contract(id);
+        EXPECT_EQ(text(*hd, "edtTL_BH"), "5,00");
+        EXPECT_EQ(text(*hd, "edtGT_PL"), "300,00");
+        EXPECT_EQ(text(*hd, "edtTONG_GTHD"), "1300,00");   // 1000 + 300
+        hd->SetIsDirty(true);
+        save(*hd);
+        ASSERT_TRUE(texts().isEmpty()) << messages().toStdString();
+        EXPECT_EQ(stored("dmhd", "GT_HD", id), "1000.0000") << "round " << round;
+        EXPECT_EQ(stored("dmhd", "GT_PL", id), "300.0000") << "round " << round;
+        EXPECT_EQ(stored("dmhd", "TONG_GTHD", id), "1300.0000") << "round " << round;
+        EXPECT_EQ(stored("dmhd", "TL_BH", id), "0.0500") << "round " << round;
+    }
+    auto hd = contract(id);
+    edit(*hd, "edtGT_HD")->setText(QStringLiteral("1.500.000,5"));
+    EXPECT_EQ(text(*hd, "edtTONG_GTHD"), "1500300,50");   // 1,500,000.5 + 300
+    edit(*hd, "edtTL_TT")->setText(QStringLiteral("12,5"));
+    save(*hd);
+    ASSERT_TRUE(texts().isEmpty()) << messages().toStdString();
+    EXPECT_EQ(stored("dmhd", "GT_HD", id), "1500000.5000");
+    EXPECT_EQ(stored("dmhd", "TONG_GTHD", id), "1500300.5000");
+    EXPECT_EQ(stored("dmhd", "TL_TT", id), "0.1250");   // 12.5 %
 }
 
 TEST_F(ModuleContractCardTest, ACopyStoresTheAppendicesUnderTheNextCode)
