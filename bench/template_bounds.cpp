@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -63,7 +64,49 @@ struct Case
     QString name;
     std::function<QString()> xml;
     std::function<std::unique_ptr<dac::DataSet>()> rows;   // bound as "frxRows" when given
+    std::function<std::unique_ptr<dac::DataSet>()> masters = {};   // bound as "frxMaster" when given
+    std::function<void(const QString &folder)> files = {};   // put beside the template before the clock starts
 };
+
+// A master data band over "frxMaster" holding the objects: they print once a master row.
+QString MasterBand(const QString &objects, int height = 60)
+{
+    return QStringLiteral(R"(<Band kind="MasterData" name="D" height="%2" dataset="frxMaster">%1</Band>)").arg(objects).arg(height);
+}
+
+std::unique_ptr<dac::DataSet> Masters(int count)
+{
+    return Rows({QStringLiteral("K")}, {}, count, [](int i) { return QVariantList{QString::number(i)}; });
+}
+
+// A PNG of noise that packs to about 60 MB (4,500 × 4,500 pixels): no picture file is larger than 64 MB.
+void NoisePng(const QString &path)
+{
+    QImage image(4500, 4500, QImage::Format_RGB888);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *line = image.scanLine(y);
+        for (int x = 0; x < image.width() * 3; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            line[x] = uchar(state);
+        }
+    }
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly))
+        image.save(&out, "PNG", 100);
+}
+
+// count pictures naming one file beside the template, spelled three ways.
+QString PicturesOfOneFile(int count)
+{
+    const QString spellings[] = {QStringLiteral("a.png"), QStringLiteral("./a.png"), QStringLiteral(".//a.png")};
+    QString objects;
+    for (int i = 0; i < count; ++i)
+        objects += QStringLiteral(R"(<Picture name="P%1" x="%2" y="%2" w="300" h="300" file="%3"/>)").arg(i).arg(i % 50 * 5).arg(spellings[i % 3]);
+    return objects;
+}
 
 QString CrossTab(int width = 700)
 {
@@ -136,6 +179,37 @@ std::vector<Case> Cases()
                  objects += QStringLiteral(R"(<Gradient name="G%1" x="0" y="0" w="718" h="1000" beginColor="#ff0000" endColor="#0000ff"/>)").arg(i);
              return Template(Title(objects));
          }, {}},
+        {QStringLiteral("1: cross table 316 × 316 in a data band over 40 master rows"),
+         [] { return Template(MasterBand(CrossTab())); }, crossRows(316, 316), [] { return Masters(40); }},
+        {QStringLiteral("1: cross table 316 × 316 in a data band over 120 master rows"),
+         [] { return Template(MasterBand(CrossTab())); }, crossRows(316, 316), [] { return Masters(120); }},
+        {QStringLiteral("1: cross table 40 × 40 in a data band over 2,000 master rows"),
+         [] { return Template(MasterBand(CrossTab())); }, crossRows(40, 40), [] { return Masters(2000); }},
+        {QStringLiteral("1: four cross tables 316 × 316 in one band"),
+         [] { return Template(Title(CrossTab() + CrossTab().replace(QStringLiteral("Cross1"), QStringLiteral("Cross2")) + CrossTab().replace(QStringLiteral("Cross1"), QStringLiteral("Cross3")) + CrossTab().replace(QStringLiteral("Cross1"), QStringLiteral("Cross4")), 60)); },
+         crossRows(316, 316)},
+        {QStringLiteral("1: a data band on a page of its own over 20,000 rows"),
+         [] { return Template(MasterBand(QStringLiteral(R"(<Memo name="M" x="0" y="0" w="200" h="20">[frxMaster."K"]</Memo>)"), 20).replace(QStringLiteral("dataset="), QStringLiteral("newPage=\"1\" dataset="))); },
+         {}, [] { return Masters(20000); }},
+        {QStringLiteral("2: 20 pictures naming one 60 MB PNG three ways"),
+         [] { return Template(Title(PicturesOfOneFile(20))); }, {}, {}, [](const QString &folder) { NoisePng(folder + QStringLiteral("/a.png")); }},
+        {QStringLiteral("2: 120 pictures naming one 60 MB PNG three ways"),
+         [] { return Template(Title(PicturesOfOneFile(120))); }, {}, {}, [](const QString &folder) { NoisePng(folder + QStringLiteral("/a.png")); }},
+        {QStringLiteral("4: chart 200 series × 2,000 points"),
+         [] { return Template(Title(Chart(QStringLiteral(R"(<Series kind="line" field="V"/>)").repeated(200)))); }, points(2000)},
+        {QStringLiteral("4: three charts 200 series × 2,000 points"),
+         [] {
+             QString charts;
+             for (int i = 1; i <= 3; ++i)
+                 charts += Chart(QStringLiteral(R"(<Series kind="line" field="V"/>)").repeated(200)).replace(QStringLiteral("Chart1"), QStringLiteral("Chart%1").arg(i));
+             return Template(Title(charts));
+         }, points(2000)},
+        {QStringLiteral("4: chart 10 series × 2,000 points (the most a report draws)"),
+         [] { return Template(Title(Chart(QStringLiteral(R"(<Series kind="line" field="V"/>)").repeated(10)))); }, points(2000)},
+        {QStringLiteral("4: chart 2,000 points in a data band over 40 master rows"),
+         [] { return Template(MasterBand(Chart(QStringLiteral(R"(<Series kind="bar" field="V"/>)")), 400)); }, points(2000), [] { return Masters(40); }},
+        {QStringLiteral("4: chart 12 points in a data band over 2,000 master rows"),
+         [] { return Template(MasterBand(Chart(QStringLiteral(R"(<Series kind="bar" field="V"/>)")), 400)); }, points(12), [] { return Masters(2000); }},
         {QStringLiteral("11: 40 copies of a 5000 × 5000 PNG"),
          [bigPng] {
              const QString png = bigPng();
@@ -160,15 +234,21 @@ int RunCase(int index)
     const Case c = Cases().at(size_t(index));
     const QString xml = c.xml();
     std::unique_ptr<dac::DataSet> rows = c.rows ? c.rows() : nullptr;
+    std::unique_ptr<dac::DataSet> masters = c.masters ? c.masters() : nullptr;
     QTemporaryDir dir;
+    if (c.files)
+        c.files(dir.path());
     QElapsedTimer timer;
     timer.start();
     QString outcome;
     try {
         rpt::Report report;
         rpt::ReportDataSet slot{QStringLiteral("frxRows"), rows.get()};
+        rpt::ReportDataSet masterSlot{QStringLiteral("frxMaster"), masters.get()};
         if (rows)
             report.AddDataSet(&slot);
+        if (masters)
+            report.AddDataSet(&masterSlot);
         report.LoadFromText(xml, dir.path());
         report.PrepareReport();
         QImage first(794, 1123, QImage::Format_RGB32);

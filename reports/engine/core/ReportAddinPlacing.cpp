@@ -158,6 +158,11 @@ std::vector<ChartSeries> ReportPreparer::ChartSeriesOf(const ChartView &chart)
     std::vector<ChartSeries> series = chart.series;
     const ReportDataSet *slot = chart.dataSet.isEmpty() ? nullptr : m_report.FindDataSet(chart.dataSet);
     const dac::DataSet *ds = slot ? slot->DataSet : nullptr;
+    // Every print of every chart counts, before any point is read or drawn.
+    qint64 points = 0;
+    for (const ChartSeries &s : series)
+        points += !s.values.isEmpty() || !ds || s.field.isEmpty() ? s.values.size() : std::min<qint64>(ds->RecordCount(), MaxChartPoints + 1);
+    m_budget.ChartPoints(points, chart.name);
     for (ChartSeries &s : series) {
         if (!s.values.isEmpty() || !ds || s.field.isEmpty())
             continue;
@@ -216,6 +221,18 @@ QSizeF ReportPreparer::CrossTablePrintedSize(const CrossTabView &cross)
     for (const CrossColumnGroup &group : groups)
         widest = std::max(widest, group.count);
     return QSizeF(cross.rowHeaderWidth + widest * cross.cellWidth, double(qsizetype(groups.size()) * rows) * cross.cellHeight);
+}
+
+void ReportPreparer::CountCrossCells(const Band &band)
+{
+    for (const auto &object : band.objects)
+        if (object->visible && object->kind() == ReportObject::Kind::CrossTab) {
+            const auto &cross = static_cast<const CrossTabView &>(*object);
+            const CrossTable &table = CrossTableOf(cross);
+            const qint64 rows = table.rows.size() + (cross.totals ? 2 : 1);
+            const qint64 columns = table.columns.size() + (cross.totals ? 1 : 0);
+            m_budget.CrossCells(rows * (columns + qint64(CrossGroupsOf(cross, table).size())), cross.name);
+        }
 }
 
 std::vector<double> ReportPreparer::ShiftsUnderCrossTables(const Band &band)

@@ -222,6 +222,7 @@ int ReportPreparer::ClosingLevel(dac::DataSet &ds, int r, const std::vector<std:
 void ReportPreparer::StartPage(bool withHeader)
 {
     ++m_pageNo;
+    m_budget.Page(m_pageNo);
     m_current = PreparedPage();
     m_current.paperMm = m_page->PaperSize();
     m_current.items.reserve(m_itemsOnLastPage);   // pages of a long report hold about as many

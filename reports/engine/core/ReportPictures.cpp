@@ -45,10 +45,14 @@ QImage ReportPictures::FromBytes(const QByteArray &bytes, const QSizeF &size, bo
 {
     if (bytes.isEmpty())
         return {};
+    return AtSize(m_decoded[bytes], bytes, size, keepAspect, objectName);
+}
+
+QImage ReportPictures::AtSize(Sizes &sizes, const QByteArray &bytes, const QSizeF &size, bool keepAspect, const QString &objectName)
+{
     // The room the picture prints in, at the resolution kept; a picture smaller keeps its own.
     const QSize room(std::max(1, int(std::ceil(std::clamp(size.width(), 0.0, 1e5) * PicturePixelsPerUnit))),
                      std::max(1, int(std::ceil(std::clamp(size.height(), 0.0, 1e5) * PicturePixelsPerUnit))));
-    QList<std::pair<QSize, QImage>> &sizes = m_decoded[bytes];
     for (const auto &[at, image] : sizes)
         if (at == room)
             return image;
@@ -98,17 +102,31 @@ QImage ReportPictures::FromFile(const QString &file, const QSizeF &size, bool ke
 {
     if (file.trimmed().isEmpty())
         return {};
-    auto it = m_files.find(file);
-    if (it == m_files.end())
-        it = m_files.insert(file, FileBytes(file, objectName));
-    return FromBytes(*it, size, keepAspect, objectName);
+    auto path = m_paths.find(file);
+    if (path == m_paths.end())
+        path = m_paths.insert(file, FilePath(file, objectName));
+    if (path->isEmpty())
+        return {};
+    auto it = m_files.find(*path);
+    if (it == m_files.end()) {
+        QByteArray bytes = FileBytes(*path, file, objectName);
+        // The bytes are held while the report is prepared (another size of the picture is decoded
+        // from them): they count as the pictures do.
+        m_used += bytes.size();
+        if (m_used > m_budget)
+            throw qor::Error(QStringLiteral("Các tệp ảnh và các ảnh của mẫu in cần hơn %1 MB bộ nhớ: quá nhiều để in (đến tệp \"%2\" "
+                                            "của đối tượng \"%3\").")
+                                 .arg(Megabytes(m_budget), file, objectName));
+        it = m_files.insert(*path, ReadFile{std::move(bytes), {}});
+    }
+    if (it->bytes.isEmpty())
+        return {};
+    return AtSize(it->sizes, it->bytes, size, keepAspect, objectName);
 }
 
-// The file's bytes; empty when there is no such file. A relative name is the file of the first
-// folder that holds one by that name. A name that leads outside the template's folders, or to
-// something other than a regular file (a folder, a pipe that would wait for a writer for ever, a
-// device), refuses the report.
-QByteArray ReportPictures::FileBytes(const QString &file, const QString &objectName)
+// A relative name is the file of the first folder that holds one by that name. A name that leads
+// outside the template's folders refuses the report.
+QString ReportPictures::FilePath(const QString &file, const QString &objectName) const
 {
     const QString name = QString(file).replace(u'\\', u'/');
     QStringList candidates;
@@ -124,6 +142,13 @@ QByteArray ReportPictures::FileBytes(const QString &file, const QString &objectN
     if (std::none_of(m_folders.cbegin(), m_folders.cend(), [&real](const QString &folder) { return Inside(real, folder); }))
         throw qor::Error(QStringLiteral("Ảnh \"%1\" của đối tượng \"%2\" nằm ngoài thư mục của mẫu in: mẫu in chỉ lấy ảnh trong thư mục của nó.")
                              .arg(file, objectName));
+    return real;
+}
+
+// The file's bytes. Something other than a regular file (a folder, a pipe that would wait for a
+// writer for ever, a device) refuses the report.
+QByteArray ReportPictures::FileBytes(const QString &real, const QString &file, const QString &objectName)
+{
     // Opened without waiting (a pipe put there after the look above does not hold the report),
     // then asked again what it is.
     const int fd = ::open(QFile::encodeName(real).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

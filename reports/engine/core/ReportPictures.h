@@ -1,9 +1,11 @@
 #pragma once
 // The pictures a report prints, read from a file of the template's folders, an embedded object or
 // a field's bytes. Each is decoded once and kept at most at the resolution it prints at, and all
-// of one report's pictures (charts included) within one memory budget; a picture that cannot be
-// read, is too large, or names a file outside the template's folders or no regular file refuses
-// the report with a message naming its object.
+// of one report's pictures (charts included) within one memory budget, with the bytes of the
+// picture files read: a file is read once, however many objects name it and however they spell
+// it (found by its canonical path). A picture that cannot be read, is too large, or names a file
+// outside the template's folders or no regular file refuses the report with a message naming its
+// object.
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -40,16 +42,27 @@ public:
     void Count(const QImage &image, const QString &objectName);
 
 private:
+    using Sizes = QList<std::pair<QSize, QImage>>;
     QImage Decode(const QByteArray &bytes, const QSize &room, bool keepAspect, const QString &objectName);
-    QByteArray FileBytes(const QString &file, const QString &objectName);
+    // The picture of bytes at room from sizes, decoded and added when not there yet.
+    QImage AtSize(Sizes &sizes, const QByteArray &bytes, const QSizeF &size, bool keepAspect, const QString &objectName);
+    // The canonical path of the file a picture names; empty when there is none.
+    QString FilePath(const QString &file, const QString &objectName) const;
+    QByteArray FileBytes(const QString &real, const QString &file, const QString &objectName);
 
     QStringList m_folders;
     qint64 m_budget;
     qint64 m_used = 0;
     // Decoded pictures by their bytes, at each size asked for: the same picture on every row,
     // or copied into many objects, is decoded and held once.
-    QHash<QByteArray, QList<std::pair<QSize, QImage>>> m_decoded;
-    QHash<QString, QByteArray> m_files;   // a file's bytes by the name the template gives
+    QHash<QByteArray, Sizes> m_decoded;
+    struct ReadFile
+    {
+        QByteArray bytes;
+        Sizes sizes;
+    };
+    QHash<QString, QString> m_paths;     // the canonical path of each name the template gives
+    QHash<QString, ReadFile> m_files;    // by canonical path
 };
 
 } // namespace rpt

@@ -17,6 +17,7 @@ void ReportPreparer::Place(const Band &band)
     if (!band.visible)
         return;
     ++m_bandRow;
+    CountCrossCells(band);
     const BandSpans spans = GrowingSpans(band);
     if (!m_sink) {
         if (spans.empty())

@@ -4,6 +4,7 @@
 // sink it only counts pages: page breaks follow band heights alone, so the objects of a band are
 // neither evaluated nor placed.
 #include "reports/engine/core/Report.h"
+#include "reports/engine/core/ReportBudget.h"
 #include "reports/engine/core/ReportCrossTable.h"
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/core/ReportFunctions.h"
@@ -121,6 +122,9 @@ private:
     // The size the cross table prints: its widest group of columns beside the rows' names, each
     // group under the one before.
     QSizeF CrossTablePrintedSize(const CrossTabView &cross);
+    // The cells the band's cross tables print this time (each group of columns with the rows'
+    // names beside it), counted into the report's budget before any is laid out.
+    void CountCrossCells(const Band &band);
     static double GrownHeight(const Band &band, const BandSpans &spans);
     // Lays the band's spans from m_y on: what passes the page's foot goes on the next page,
     // with the items placed since firstItem; m_y is left under the band.
@@ -216,6 +220,7 @@ private:
     };
     std::unordered_map<const Band *, std::vector<BandSum>> m_aggOfBand;
     ReportPictures m_pictures;
+    ReportBudget m_budget;
 };
 
 } // namespace rpt

@@ -1,0 +1,36 @@
+#pragma once
+// What one report prints in all, whatever the structure of its template: the cells of its cross
+// tables over every band and every record they print in (a cross table in a data band prints
+// once a record), the points of its charts, its pages. A report past one of them is refused with a
+// message naming what is too large, as soon as the print that passes it is asked for and before
+// it is made, so that a hostile template ends in a few seconds and not when memory runs out. The
+// bytes of its picture files count into the pictures' budget (ReportPictures).
+#include <QString>
+#include <QtGlobal>
+
+namespace rpt {
+
+// About two tables at the most cells a table prints: a hundred megabytes of printed cells.
+constexpr qint64 MaxReportCrossCells = 200'000;
+// Eight charts of two thousand points. Drawing a chart costs about as much as two hundred points
+// whatever it holds: a chart counts that many at least, so that a small chart in a data band of
+// thousands of records is bounded too (eighty such charts).
+constexpr qint64 MaxReportChartPoints = 16'000;
+constexpr qint64 LeastChartPoints = 200;
+constexpr int MaxReportPages = 10'000;
+
+class ReportBudget
+{
+public:
+    // Each throws qor::Error naming the object (or the report) once the report's total passes its
+    // bound; the count stays at what passed it.
+    void CrossCells(qint64 cells, const QString &objectName);
+    void ChartPoints(qint64 points, const QString &objectName);
+    void Page(int pageNumber);
+
+private:
+    qint64 m_crossCells = 0;
+    qint64 m_chartPoints = 0;
+};
+
+} // namespace rpt
