@@ -120,8 +120,17 @@ void TQorCardButtons::Dispatch(TQorCardButtonType AButton)
             item->trigger();
         return;
     }
-    if (FTransCard)
-        FTransCard->DoCommand(AButton);
+    if (!FTransCard)
+        return;
+    // The main part of a split button runs the default item of its menu, when that item is
+    // enabled ("In mã vạch" of the goods list's Print); the button's own command otherwise.
+    if (QMenu *menu = isSplitButton(AButton) ? FButtons.at(AButton)->menu() : nullptr) {
+        if (QAction *item = menu->defaultAction(); item && item->isEnabled()) {
+            item->trigger();
+            return;
+        }
+    }
+    FTransCard->DoCommand(AButton);
 }
 
 void TQorCardButtons::SetVisibleButtons(TQorCardButtonSet AValue)

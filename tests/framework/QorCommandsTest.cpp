@@ -107,17 +107,28 @@ TEST_F(CommandsTest, TheCommandBarDispatchesClicks)
     card.OnRefresh = [&](QObject *, bool &) { calls << QStringLiteral("DoRefresh"); };
     bar.SetVisibleButtons({cbtRefresh, cbtPrint});
 
-    // Print with a menu runs its command until SetPopupDefault makes the menu's default item the
-    // button's click, which the button then takes the tag of.
+    // Print runs the enabled default item of its menu instead of its command; without an enabled
+    // default item, its command. SetPopupDefault makes the item the button's own click, whose tag
+    // the button takes.
     QMenu menu;
+    QAction *other = menu.addAction(QStringLiteral("In mã vạch DM hàng"));
     QAction *item = menu.addAction(QStringLiteral("In phiếu"));
     item->setProperty("tag", 42);
+    QObject::connect(other, &QAction::triggered, [&] { calls << QStringLiteral("other"); });
     QObject::connect(item, &QAction::triggered, [&] { calls << QStringLiteral("item"); });
-    menu.setDefaultAction(item);
     bar.SetButtonMenu(cbtPrint, &menu);
     bar.ClickButton(cbtPrint);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("DoPrint")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("DoPrint")});   // no default item
     calls.clear();
+    menu.setDefaultAction(item);
+    bar.ClickButton(cbtPrint);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("item")});
+    calls.clear();
+    item->setEnabled(false);
+    bar.ClickButton(cbtPrint);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("DoPrint")});   // the default item is disabled
+    calls.clear();
+    item->setEnabled(true);
     bar.SetPopupDefault();
     bar.ClickButton(cbtPrint);
     EXPECT_EQ(calls, QStringList{QStringLiteral("item")});
