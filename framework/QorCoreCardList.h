@@ -16,6 +16,7 @@
 #include "framework/QorCardListHost.h"
 #include "framework/QorCustomCardListForm.h"
 #include "framework/QorForm.h"
+#include "framework/QorWriteGate.h"
 
 #include <QPointer>
 
@@ -259,7 +260,16 @@ public:
     // AQuery holds the row to edit (null when it could not be read).
     virtual void DoBeforeEdit(QObject *, TQorQuery *, bool &, TQorCardDetails &) {}
     // A derived list deletes the rows itself here (clearing ADefault); answers the rows deleted.
+    // It gets only the rows the write gate let pass.
     virtual int DoDeleteRecords(const QString &, bool &) { return 0; }
+    // A derived list's own refusal of every delete, with its message, before the gate is asked.
+    virtual bool DoRefuseDelete() { return false; }
+
+    // --- the write gate ---------------------------------------------------------------------------
+    // The gate's request for AAction on the rows AIDs: the list's card details and rights; a
+    // voucher list adds the vouchers' locks in DoFillWriteRequest.
+    TQorWriteRequest WriteRequest(TQorWriteAction AAction, const QString &AIDs);
+    virtual void DoFillWriteRequest(TQorWriteRequest &) {}
 
     // --- approval status of voucher lists ----------------------------------------------------------
     // True puts the statuses into the grid's pop-up menu.

@@ -17,6 +17,7 @@
 #include "framework/QorListForms.h"
 #include "framework/QorShortcutActions.h"
 #include "framework/QorTransCard.h"
+#include "framework/QorWriteGate.h"
 #include "platform/dac/DataSet.h"
 #include "platform/win/WinMessages.h"
 #include "util/SqlGuards.h"
@@ -263,7 +264,9 @@ void TfrmCoreCardList::DeleteChosen(QObject *ASender, bool &ADefault, bool &ADel
         CardDetails().ID = id;
         const int nameField = ClientDataSet1()->FindFieldIndex(QStringLiteral("NAME"));
         const QString name = nameField >= 0 ? ClientDataSet1()->Cell(record, nameField).toString() : QString();
-        if (Connection() && CheckCardSelectable(*Connection(), CardDetails(), name, true) != 0) {
+        if (!Connection())
+            return;
+        if (CheckCardSelectable(*Connection(), CardDetails(), name, true) != 0) {
             ADefault = false;
             SetModalResult(mrNone);
             return;
@@ -282,12 +285,24 @@ void TfrmCoreCardList::DeleteChosen(QObject *ASender, bool &ADefault, bool &ADel
             ids = CardDetails().ListIDs;
             question = QStringLiteral("Bạn có muốn xóa %1 đối tượng đang chọn không?").arg(CountChecked);
         }
+        // The rows go through the same gate as a card's delete: the rights, each row's lock and the
+        // table's own checks; when none may go, the card's message and nothing asked.
+        if (DoRefuseDelete())
+            return;
+        const TQorWriteVerdict verdict = CheckWrite(*Connection(), WriteRequest(TQorWriteAction::Delete, ids));
+        if (verdict.Allowed.isEmpty()) {
+            ShowRefusal(verdict);
+            return;
+        }
         if (MsgBox(question, win::MB_YESNO | win::MB_ICONWARNING) != win::IDYES)
             return;
 
         const int asked = countIds(ids);
+        QStringList passed;
+        for (const qint64 allowed : verdict.Allowed)
+            passed << QString::number(allowed);
         ADefault = true;
-        const int deleted = DeleteRows(ids, ADefault);
+        const int deleted = DeleteRows(passed.join(u','), ADefault);
         QString suffix;
         if (deleted < asked)
             suffix = QStringLiteral("\r\n") + QString::number(asked - deleted) +
@@ -458,7 +473,19 @@ void TfrmCoreCardList::SetupApproveStatus()
 void TfrmCoreCardList::DoApproveStatus(QAction *ASender)
 {
     UpdateCardDetailsInfo();
-    const int changed = DoRecordStatus(ASender->data().toInt(), CardDetails().ListIDs);
+    if (!Connection())
+        return;
+    // A status is a write: the approval right, each voucher's lock and its period's.
+    const TQorWriteVerdict verdict =
+        CheckWrite(*Connection(), WriteRequest(TQorWriteAction::Approval, CardDetails().ListIDs));
+    if (verdict.Allowed.isEmpty()) {
+        ShowRefusal(verdict);
+        return;
+    }
+    QStringList passed;
+    for (const qint64 allowed : verdict.Allowed)
+        passed << QString::number(allowed);
+    const int changed = DoRecordStatus(ASender->data().toInt(), passed.join(u','));
     if (changed > 0) {
         const int row = grd->Row();
         DoRecreateGrid();
@@ -466,6 +493,19 @@ void TfrmCoreCardList::DoApproveStatus(QAction *ASender)
             grd->SetRow(qBound(grd->FixedRows(), row, grd->FixedRows() + grd->DataRowCount() - 1));
     }
     MsgBox(QStringLiteral("Có %1 phiếu đã được thực hiện.").arg(changed), kInformation, ASender->text());
+}
+
+TQorWriteRequest TfrmCoreCardList::WriteRequest(TQorWriteAction AAction, const QString &AIDs)
+{
+    TQorWriteRequest request;
+    request.Action = AAction;
+    request.Card = CardDetails();
+    if (request.Card.UserDetails.UserID == 0)
+        request.Card.UserDetails = UserDetails;
+    request.IDs = IdsOfList(AIDs);
+    request.ApprovalPassesRecordLock = CheckApprovalAndRight;
+    DoFillWriteRequest(request);
+    return request;
 }
 
 int TfrmCoreCardList::DoRecordStatus(int AStatusID, const QString &AIDs)

@@ -292,14 +292,10 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
     }
     if (!FCardRecord->RecordButton()->isEnabled())
         return false;
-    bool allowed = RightsAllowSave();
     QVariantList prev;
     DoBeginExecute(prev);
     {
-        CheckCanEdit(allowed);
-        if (!allowed) {
-            MsgUserNotExists();
-        } else if (!DoCheckEmpty() && DoCheckData()) {
+        if (PassWriteGate(SaveAction()) && !DoCheckEmpty() && DoCheckData()) {
             const qint64 idBefore = GetCardID();
             try {
                 if (!cnn)
@@ -359,6 +355,11 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
     return result;
 }
 
+void TfrmCustomCard::DoFillWriteRequest(TQorWriteRequest &ARequest)
+{
+    ARequest.FormRight = [this](bool &AAllowed) { CheckCanEdit(AAllowed); };
+}
+
 void TfrmCustomCard::DoReadCardDetails()
 {
     const TQorCardDetails &cd = CardDetails();
@@ -374,7 +375,7 @@ void TfrmCustomCard::DotrcarddetailsSelect(QObject *, bool &)
 // their own: a card whose write fails half way leaves nothing behind and stays on screen.
 bool TfrmCustomCard::WritePendingWithoutClosing()
 {
-    if (DoCheckEmpty() || !DoCheckData())
+    if (!PassWriteGate(SaveAction()) || DoCheckEmpty() || !DoCheckData())
         return false;
     TQorConnection *cnn = Connection();
     if (!cnn)
@@ -400,6 +401,9 @@ bool TfrmCustomCard::WritePendingWithoutClosing()
 
 void TfrmCustomCard::DotrcarddetailsNew(QObject *, bool &)
 {
+    // F3 reaches here as the button does: a card that hides its New has none.
+    if (!FCardButtons->Button(cbtNew)->isVisibleTo(this))
+        return;
     try {
         RunBracketed([&] {
             if (IsDirty() && !WritePendingWithoutClosing())
@@ -428,41 +432,6 @@ QString TfrmCustomCard::DeleteErrorText(const QString &AError)
            QStringLiteral("\r\n") + QString(32, u'-') + QStringLiteral("\r\n") + AError;
 }
 
-bool TfrmCustomCard::DeleteGuardRefuses()
-{
-    TQorConnection &cnn = *Connection();
-    const qint64 id = GetCardID();
-    const auto refuse = [](const QString &text) {
-        MsgBox(text, kError);
-        return true;
-    };
-    const auto onlyRow = [&] { return GetRecordCount(cnn, CardTableNames[CardDetails().CardType].toString()) <= 1; };
-    switch (CardDetails().CardType) {
-    case ctCompany:
-        if (id == CurrentCompanyID)
-            return refuse(QStringLiteral("Bạn không thể xóa tự xóa công ty của mình. Muốn xóa bạn hãy đăng nhập bằng tài "
-                                         "khoản của công ty khác."));
-        if (onlyRow())
-            return refuse(QStringLiteral("Bạn không thể xóa công ty duy nhất."));
-        break;
-    case ctGroup:
-        if (UserInGroup(int(id), UserDetails))
-            return refuse(QStringLiteral("Bạn không thể xóa tự xóa nhóm mà mình nằm trong nó."));
-        if (onlyRow())
-            return refuse(QStringLiteral("Bạn không thể xóa nhóm duy nhất."));
-        break;
-    case ctUser:
-        if (id == UserDetails.UserID)
-            return refuse(QStringLiteral("Bạn không thể xóa tự xóa chính mình."));
-        if (onlyRow())
-            return refuse(QStringLiteral("Bạn không thể xóa tài khoản duy nhất."));
-        break;
-    default:
-        break;
-    }
-    return false;
-}
-
 void TfrmCustomCard::DotrcarddetailsDelete(QObject *, bool &ADefault, bool &ADeleted)
 {
     ADeleted = false;
@@ -470,13 +439,11 @@ void TfrmCustomCard::DotrcarddetailsDelete(QObject *, bool &ADefault, bool &ADel
         ADefault = false;
         return;
     }
+    if (!IsEdit() || GetCardID() <= 0 || !Connection())
+        return;
     // A visible button is no right: the action and a descendant's call reach here without the
     // command bar's check.
-    if (!HasCommandRight(CardDetails().RightDetails, cbtDelete)) {
-        MsgUserNotExists();
-        return;
-    }
-    if (!IsEdit() || GetCardID() <= 0 || !Connection())
+    if (!PassWriteGate(TQorWriteAction::Delete))
         return;
     try {
         RunBracketed([&] {
@@ -486,8 +453,6 @@ void TfrmCustomCard::DotrcarddetailsDelete(QObject *, bool &ADefault, bool &ADel
                 MsgBox(QStringLiteral("Đối tượng này đang ở chế độ ngừng hoạt động nên không thể xóa."), kError);
                 return;
             }
-            if (DeleteGuardRefuses())
-                return;
             if (MsgBox(QStringLiteral("Bạn có muốn xóa đối tượng này không?"), kYesNoWarning) != kYes)
                 return;
             const int rows = Connection()->ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE ID=%2")
@@ -551,7 +516,7 @@ bool TfrmCustomCard::CloseQuery()
 {
     if (!TfrmQorForm::CloseQuery() || PreventESC)
         return false;
-    if (NotCloseQuery || !AllowDirty || !IsDirty() || !CardDetails().RightDetails.EDIT)
+    if (NotCloseQuery || !AllowDirty || !IsDirty() || !MayOfferSave())
         return true;
     if (IsLoading)
         return false;

@@ -61,6 +61,8 @@ public:
     void DoReadCardDetails() override;
     // A derived card clears AllowEdit to refuse the save.
     virtual void CheckCanEdit(bool &AllowEdit) { Q_UNUSED(AllowEdit); }
+    // The card's last word on the right (CheckCanEdit) goes to the write gate.
+    void DoFillWriteRequest(TQorWriteRequest &ARequest) override;
     // The save frame: ARecordProc writes the card inside the transaction.
     bool DoRecordProc(const TReferProc &ARecordProc, bool AClearForm) override;
 
@@ -89,7 +91,6 @@ public:
     static QString DeleteErrorText(const QString &AError);
 
 private:
-    bool DeleteGuardRefuses();
     bool WritePendingWithoutClosing();
 
     TQorCardButtons *FCardButtons = nullptr;

@@ -35,8 +35,6 @@ namespace {
 
 using namespace MsgType;
 
-const QString kPeriodLocked =
-    QStringLiteral("Kỳ làm việc đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được.");
 const QString kDefaultColumnIDs = QStringLiteral("1,2,3,4,5,6,7,8");
 
 QString groupList(const TQorUserDetails &AUser)
@@ -246,19 +244,27 @@ bool TfrmCustomInvoice::DoCheckData()
     });
 }
 
-// The guards before the transaction, each with its message: the period lock, another
-// transaction on the connection, then the required fields and the form's own checks. A form that
-// checks the working period itself refuses a new voucher of a locked one with its own message.
+void TfrmCustomInvoice::DoFillWriteRequest(TQorWriteRequest &ARequest)
+{
+    ARequest.Voucher = true;
+    // A form that checks the working period itself refuses a new voucher of a locked one with its
+    // own message.
+    ARequest.FormChecksNewPeriod = ChecksWorkingPeriodLock();
+    // The form has the last word either way: it may refuse, and an approver without the right to
+    // change a stored voucher may still save its status.
+    ARequest.FormRight = [this](bool &AAllowed) { CheckCanEdit(AAllowed); };
+}
+
+// The guards before the transaction, each with its message: the write gate (the rights, the
+// record's, the voucher's and the period's locks), another transaction on the connection, then
+// the required fields and the form's own checks.
 bool TfrmCustomInvoice::RefusedBeforeTransaction()
 {
     TQorConnection *cnn = Connection();
     if (!cnn)
         throw qor::Error(QStringLiteral("Chưa kết nối tới cơ sở dữ liệu."));
-    const qint64 stored = IsEdit() ? GetCardID() : 0;
-    if ((stored > 0 || !ChecksWorkingPeriodLock()) && voucherPeriodLocked(*cnn, stored, CardDetails().TABLENAME)) {
-        MsgBox(kPeriodLocked, kError);
+    if (!PassWriteGate(SaveAction()))
         return true;
-    }
     if (cnn->Connected() && cnn->InTransaction()) {
         MsgBox(kBusyTransaction, kError);
         return true;
@@ -281,14 +287,6 @@ bool TfrmCustomInvoice::DoRecordProc(const TReferProc &ARecordProc, bool AClearF
     const auto maySave = [&] {
         if (!FInvoiceRecord->RecordButton()->isEnabled())
             return false;
-        bool allowed = RightsAllowSave();
-        // The form has the last word either way: it may refuse, and an approver without the right
-        // to change a stored voucher may still save its status.
-        CheckCanEdit(allowed);
-        if (!allowed) {
-            MsgUserNotExists();
-            return false;
-        }
         return !RefusedBeforeTransaction();
     };
     try {
@@ -458,20 +456,17 @@ void TfrmCustomInvoice::DoGetWidthColumns(TQorStringGrid *AGrid, int AFormType)
 
 void TfrmCustomInvoice::DotrcarddetailsNew(QObject *, bool &)
 {
+    // F3 reaches here as the button does: a voucher that hides its New has none.
+    if (!FInvoiceButtons->Button(ibtNew)->isVisibleTo(this))
+        return;
     try {
         RunBracketed([&] {
             // Pending changes are written first, in one transaction of their own, so that a
-            // voucher whose write fails half way leaves nothing behind and stays on screen.
+            // voucher whose write fails half way leaves nothing behind and stays on screen; they
+            // pass the same guards as the save button's.
             if (IsDirty()) {
-                if (DoCheckEmpty() || !DoCheckData())
+                if (RefusedBeforeTransaction())
                     return;
-                TQorConnection *cnn = Connection();
-                if (!cnn)
-                    throw qor::Error(QStringLiteral("Chưa kết nối tới cơ sở dữ liệu."));
-                if (cnn->Connected() && cnn->InTransaction()) {
-                    MsgBox(kBusyTransaction, kError);
-                    return;
-                }
                 TQorSaveFormatScope format(true);
                 try {
                     if (!RunSaveTransaction(*this, [this] { return WriteCheckedVoucher([this] { return DoRecordData(); }); },
@@ -506,10 +501,8 @@ void TfrmCustomInvoice::DotrcarddetailsDelete(QObject *, bool &, bool &ADeleted)
         RunBracketed([&] {
             TQorConnection &cnn = *Connection();
             const QString table = CardDetails().TABLENAME;
-            if (IsRecordPeriodLocked(cnn, int(GetCardID()), table)) {
-                MsgBox(kPeriodLocked, kError);
+            if (!PassWriteGate(TQorWriteAction::Delete))
                 return;
-            }
             dac::DataSet *row = RowData();
             if (row && !row->IsEmpty() && row->HasField(QStringLiteral("INACTIVE")) &&
                 row->FieldByName(QStringLiteral("INACTIVE")).AsInteger() != 0) {
@@ -556,7 +549,7 @@ bool TfrmCustomInvoice::CloseQuery()
 {
     if (!TfrmQorForm::CloseQuery() || PreventESC)
         return false;
-    if (!NotCloseQuery && IsDirty() && CardDetails().RightDetails.EDIT) {
+    if (!NotCloseQuery && IsDirty() && MayOfferSave()) {
         if (IsLoading)
             return false;
         const int answer = MsgBox(QStringLiteral("Chứng từ có sự thay đổi, bạn có muốn lưu không?"), kYesNoCancelQuestion);

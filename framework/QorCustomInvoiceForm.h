@@ -79,6 +79,8 @@ public:
     // Called after the rights check with its answer: a voucher form clears AllowEdit (with its own
     // message) to refuse the save, or sets it where an approver may save the status alone.
     virtual void CheckCanEdit(bool &AllowEdit) { Q_UNUSED(AllowEdit); }
+    // A voucher's locks, its own check of the working period and CheckCanEdit go to the write gate.
+    void DoFillWriteRequest(TQorWriteRequest &ARequest) override;
     // How the voucher's lines post to the ledgers, checked inside the save's transaction once the
     // form has written them: by default every line of a voucher kept in tblinvoiceheader carries
     // both its accounts; other tables hold no journal.

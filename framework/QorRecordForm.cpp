@@ -306,10 +306,36 @@ TQorCardListHost *TfrmRecordForm::ListHost() const
     return FindCardListHost(ParentForm());
 }
 
-bool TfrmRecordForm::RightsAllowSave() const
+bool TfrmRecordForm::MayOfferSave() const
 {
     const TQorRightDetails &rights = CardDetails().RightDetails;
-    return rights.NotCheckRights || !((IsEdit() && !rights.EDIT) || (!IsEdit() && !rights.INSERT));
+    return rights.NotCheckRights || (IsEdit() ? rights.EDIT : rights.INSERT);
+}
+
+TQorWriteAction TfrmRecordForm::SaveAction()
+{
+    return IsEdit() && GetCardID() > 0 ? TQorWriteAction::Edit : TQorWriteAction::Insert;
+}
+
+TQorWriteRequest TfrmRecordForm::WriteRequest(TQorWriteAction AAction)
+{
+    TQorWriteRequest request;
+    request.Action = AAction;
+    request.Card = CardDetails();
+    if (request.Card.UserDetails.UserID == 0)
+        request.Card.UserDetails = UserDetails;
+    if (AAction != TQorWriteAction::Insert && GetCardID() > 0)
+        request.IDs = {GetCardID()};
+    request.ApprovalPassesRecordLock = CheckApprovalAndRight;
+    DoFillWriteRequest(request);
+    return request;
+}
+
+bool TfrmRecordForm::PassWriteGate(TQorWriteAction AAction)
+{
+    if (!Connection())
+        return false;
+    return ::PassWriteGate(*Connection(), WriteRequest(AAction));
 }
 
 void TfrmRecordForm::TakeSavedID(qint64 AID)
@@ -336,7 +362,7 @@ QString TfrmRecordForm::AskToSaveText() const
 
 void TfrmRecordForm::BeginShowRecord(TQorCustomTransaction &ATransaction, qint64 ACardID, bool AIsEdit)
 {
-    if (AllowDirty && IsDirty() && CardDetails().RightDetails.EDIT) {
+    if (AllowDirty && IsDirty() && MayOfferSave()) {
         if (MsgBox(AskToSaveText(), kYesNoCancelQuestion) == kYes)
             ATransaction.DoSelect();
     }

@@ -3,6 +3,7 @@
 // the code control and the code as loaded, the status bar of who made and changed the record,
 // reading the saved record back for the opener, apply, copy, close and the error message.
 #include "framework/QorForm.h"
+#include "framework/QorWriteGate.h"
 
 #include <QPointer>
 
@@ -48,6 +49,17 @@ public:
     virtual void DoTranCardDetailsCopy(QObject *ASender, bool &ADefault);
     // Saves and stays open on the saved record.
     bool DoApply() override;
+
+    // --- the write gate -------------------------------------------------------------------------
+    // What the form's record write is: changing the stored record, or adding a new one.
+    TQorWriteAction SaveAction();
+    // The gate's request for AAction on the form's record: its card details and record; a form
+    // adds its own word (a voucher's locks, an approver's right) in DoFillWriteRequest.
+    TQorWriteRequest WriteRequest(TQorWriteAction AAction);
+    virtual void DoFillWriteRequest(TQorWriteRequest &ARequest) { Q_UNUSED(ARequest); }
+    // Every write of the form asks here first: false, with the save button's message, when the
+    // gate refuses it (or the form has no connection to ask).
+    bool PassWriteGate(TQorWriteAction AAction);
 
     void DotrcarddetailsCancel(QObject *ASender, bool &ADefault);
     void actCloseExecute();
@@ -120,12 +132,13 @@ protected:
     void LoadRecordData(bool AIsEdit);
     // After a record is shown: its status bar, and nothing changed yet.
     void EndShowRecord();
+    // Whether leaving the changed record offers to save it: the user may change the stored record,
+    // or add the new one.
+    bool MayOfferSave() const;
     // The question before a changed record is left.
     QString AskToSaveText() const;
     // The list that opened the form, when the form updates lists.
     TQorCardListHost *ListHost() const;
-    // Whether the user's rights let the record be saved: changing a stored one, adding a new one.
-    bool RightsAllowSave() const;
     // The saved record's ID taken as the form's (and its list of IDs when it has none), then
     // reported to whoever waits for the save.
     void TakeSavedID(qint64 AID);

@@ -8,6 +8,7 @@
 #include "db/QorDatabase.h"
 #include "db/QorRetriedTransaction.h"
 #include "framework/QorForm.h"
+#include "framework/QorRecordForm.h"
 #include "platform/core/QorError.h"
 #include "util/QorUtilsDates.h"
 
@@ -57,6 +58,9 @@ bool RunSaveTransaction(TfrmQorForm &AForm, const std::function<bool()> &AWrite,
     TQorConnection *cnn = AForm.Connection();
     if (!cnn)
         throw qor::Error(QStringLiteral("Chưa kết nối tới cơ sở dữ liệu."));
+    // A road that reached here without asking the gate is asked now: nothing is written past it.
+    if (auto *record = dynamic_cast<TfrmRecordForm *>(&AForm); record && !record->PassWriteGate(record->SaveAction()))
+        return false;
     const qint64 idBefore = AForm.GetCardID();
     AForm.HasID = true;
     return RunRetriedTransaction(*cnn, AWrite, [&] {

@@ -665,26 +665,29 @@ void TfrmTransList::TransCardEdit(bool &ADefault)
     }
 }
 
+void TfrmTransList::DoFillWriteRequest(TQorWriteRequest &ARequest)
+{
+    ARequest.Voucher = true;
+}
+
+bool TfrmTransList::DoRefuseDelete()
+{
+    return RefuseLockedPeriod();
+}
+
 int TfrmTransList::DoDeleteRecords(const QString &AIDs, bool &ADefault)
 {
     ADefault = false;
-    if (RefuseLockedPeriod() || IsEmptyIdList(AIDs) || !Connection())
-        return 0;
-    const TQorRightDetails &rights = CardDetails().RightDetails;
-    QStringList allowed;
-    if (rights.DELETE && rights.EDIT) {
-        for (const QString &piece : SqlIdList(AIDs).split(u',', Qt::SkipEmptyParts))
-            if (CanChangeRecord(*Connection(), CardDetails(), piece.toInt()))
-                allowed << piece;
-    }
-    if (allowed.isEmpty())
+    // The rows come through the write gate (the rights, each voucher's creator, its lock and its
+    // period's); a lock set meanwhile still holds its voucher.
+    if (IsEmptyIdList(AIDs) || !Connection())
         return 0;
     const QString &header = CardDetails().TABLENAME;
     // A voucher without a lock value counts as unlocked, as does its period.
     const QString unlocked = QStringLiteral(" AND IFNULL(`%1`.ISLOCKED,0) <> 1 AND EXISTS (SELECT 1 FROM tblperiod PR "
                                             "WHERE PR.ID = `%1`.PERIOD_ID AND IFNULL(PR.ISLOCKED,0) <> 1)")
                                  .arg(SqlIdent(header));
-    const QString chosen = QStringLiteral(" WHERE ID IN (") + allowed.join(u',') + QStringLiteral(")") + unlocked;
+    const QString chosen = QStringLiteral(" WHERE ID IN (") + SqlIdList(AIDs) + QStringLiteral(")") + unlocked;
     if (header.compare(kInvoiceHeader, Qt::CaseInsensitive) != 0)
         return ExecuteDirect(QStringLiteral("DELETE FROM `") + SqlIdent(header) + QStringLiteral("`") + chosen + u';');
     // The vouchers generated from the deleted ones go with them (the schema cascades): their cost

@@ -63,6 +63,9 @@ public:
     void DoCustomRefresh(QObject *ASender, bool ForNewRecord) override;
     void DoBeforeNew(bool &ADefault) override;
     int DoDeleteRecords(const QString &AIDs, bool &ADefault) override;
+    bool DoRefuseDelete() override;
+    // Vouchers: their own lock and their period's hold every write of the list.
+    void DoFillWriteRequest(TQorWriteRequest &ARequest) override;
     bool DoSetupApproveStatus() override;
     int DoRecordStatus(int AStatusID, const QString &AIDs) override;
     void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;

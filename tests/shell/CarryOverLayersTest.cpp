@@ -318,6 +318,32 @@ TEST_F(CarryOverLayersTest, AValueLeftWithNoGoodsOpensAsALineOfThatValue)
     }
 }
 
+// First in first out: store 71 buys 3 for 100,000 (33,333.333333333 each), then 2 @ 50,000, and
+// issues 3 one by one at 33,333.33, 99,999.99: the first purchase's units are gone with 0.01 of
+// its value, the second's 2 are left. The store opens with that layer, 2 @ 50,000 = 100,000
+// naming its purchase, and the 0.01 as one line of quantity 0 beside it: 100,000.01 in all, what
+// its goods account closed with.
+TEST_F(CarryOverLayersTest, AValueLeftBesideALayerOpensBesideItOnce)
+{
+    item(kItem, 2);
+    voucher(705, 71, "2025-05-01");
+    voucher(706, 71, "2025-05-02");
+    voucher(707, 71, "2025-05-03");
+    line(705, kItem, Kind::Receipt, "3", "33333.333333333");
+    line(706, kItem, Kind::Receipt, "2", "50000");
+    for (int i = 0; i < 3; ++i)
+        line(707, kItem, Kind::Issue, "1", "0");
+    RecalcCost(*cnn, 1, kOldStart, 0, kItem, 0, nullptr, nullptr, QStringLiteral("71,72"));
+    ASSERT_TRUE(CarryOverToNewPeriod(*cnn, kNewPeriod, 0, kOldStart, kNewStart, nullptr));
+    EXPECT_EQ(openingLines(), (QStringList{QStringLiteral("71:1 711 2@50000=100000 - - 706"),
+                                           QStringLiteral("71:2 711 0@0.01=0.01 - - -")}));
+    EXPECT_EQ(TQorDecimal::FromVariant(Scalar(QStringLiteral("SELECT SUM(sr.AMOUNT) FROM tblstockreceive sr INNER JOIN "
+                                                             "tblinvoiceheader ih ON ih.ID = sr.INVOICEHEADER_ID WHERE "
+                                                             "ih.PERIOD_ID = 31")))
+                  .ToString(),
+              QStringLiteral("100000.01"));
+}
+
 TEST_F(CarryOverLayersTest, EachLotOpensAtItsOwnCostAndANamedLotIsIssuedFromIt)
 {
     // Store 71 buys lot A1 10 @ 100,000 (expires 30/06/2026) and lot B2 10 @ 140,000

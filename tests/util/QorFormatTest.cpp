@@ -370,6 +370,29 @@ TEST_F(FormatTest, AFloatPatternReadOnceFormatsEachValue)
     EXPECT_EQ(money.Apply(-2500000), QStringLiteral("-2.500.000 đ"));
 }
 
+// A number given by its exact digits (a sum of money) is rounded from those digits, half away from
+// zero, on up to 18 significant digits: a rounding may carry into a new leading digit (9.999 to two
+// decimals is 10.00, 999.5 to none is 1,000), and 17 digits before the point keep the 18th after it
+// where a double would have lost both.
+TEST_F(FormatTest, AnExactNumberIsRoundedFromItsOwnDigits)
+{
+    const struct
+    {
+        const char16_t *pattern, *exact, *expected;
+    } cases[] = {
+        {u"%2.2n", u"9.999", u"10.00"},
+        {u"%.2n", u"-0.995", u"-1.00"},
+        {u"%.0n", u"999.5", u"1,000"},
+        {u"%.1n", u"12345678901234567.89", u"12,345,678,901,234,567.9"},
+    };
+    for (const auto &c : cases) {
+        const QString exact = QString::fromUtf16(c.exact);
+        EXPECT_EQ(TQorFloatFormat(QString::fromUtf16(c.pattern)).ApplyExact(exact, exact.toDouble()),
+                  QString::fromUtf16(c.expected))
+            << exact.toStdString();
+    }
+}
+
 // Patterns other than one float directive go through Format: the same text or the same error.
 TEST_F(FormatTest, OtherPatternsReadOnceGiveFormatsTextOrError)
 {

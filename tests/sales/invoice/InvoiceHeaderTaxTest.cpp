@@ -138,7 +138,9 @@ TEST_F(InvoiceHeaderTaxTest, TheHeadersTaxTypedInTaxesTheOtherCostsOnly)
 // - goods whose card names VAT 10 % beside goods with none, the header at 5 % and no other costs:
 //   6,000,000 × 10 % = 600,000, the goods without one bear none;
 // - transport of 300,000 on the line, the header at 10 %: transport bears no header tax;
-// - a sale return of 11,000,000 with -500,000 of other costs: 50,000 taken back, 33311 debited.
+// - a sale return of 11,000,000 with -500,000 of other costs: 50,000 taken back, 33311 debited;
+// - a purchase of 1,000,000 with 333,333 of other costs at 5 %: 16,666.65 rounded to the đồng,
+//   16,667 shown and posted, 1,000,000 + 333,333 + 16,667 = 1,350,000 due.
 TEST_F(InvoiceHeaderTaxTest, TheHeadersTaxIsPostedOnTheTaxCardsAccounts)
 {
     const struct
@@ -166,6 +168,8 @@ TEST_F(InvoiceHeaderTaxTest, TheHeadersTaxIsPostedOnTheTaxCardsAccounts)
         {"transport", 40, 1, false, true, kTenPercent, {{kSack, "1", "11000000"}}, "", "300000", "0", "11,300,000", ""},
         {"a sale return", 45, 1, true, false, kTenPercent, {{kFlour, "1", "11000000"}}, "-500000", "", "-50,000",
          "-11,550,000", "33311 131 50000 -1 VAT10 501"},
+        {"other costs that do not divide evenly", 40, 1, false, false, kFivePercent, {{kSack, "1", "1000000"}}, "333333", "",
+         "16,667", "1,350,000", "1331 331 16667 1 VAT5 501"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

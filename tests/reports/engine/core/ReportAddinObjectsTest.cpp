@@ -765,8 +765,8 @@ TEST_F(ReportAddinObjects, ChartsOfManyPointsDrawEveryBar)
 }
 
 // Pictures: one that is no picture, or claims more pixels than a picture may have, refuses the
-// report naming it; a file outside the template's folder, or no regular file (a pipe would hold
-// the report for ever), too. A big picture is kept at the size it prints at, once for every
+// report naming it; a file outside the template's folder (also in a folder beside it whose name
+// starts with the folder's name), or no regular file (a pipe would hold the report for ever), too. A big picture is kept at the size it prints at, once for every
 // object that shows it; a gradient is a line of pixels.
 TEST_F(ReportAddinObjects, PicturesAreReadWithinTheirFolderAndTheirBudget)
 {
@@ -777,6 +777,8 @@ TEST_F(ReportAddinObjects, PicturesAreReadWithinTheirFolderAndTheirBudget)
     big.fill(QColor(0, 160, 0));
     ASSERT_TRUE(big.save(folder + QStringLiteral("/big.png")));
     ASSERT_TRUE(big.save(root.filePath(QStringLiteral("outside.png"))));
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("tpl-private")));
+    ASSERT_TRUE(big.save(root.filePath(QStringLiteral("tpl-private/secret.png"))));
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.png")).constData(), 0600), 0);
     const auto load = [&](const QString &objects) {
         report.LoadFromText(Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="900">%1</Band>)").arg(objects)), folder);
@@ -821,6 +823,9 @@ TEST_F(ReportAddinObjects, PicturesAreReadWithinTheirFolderAndTheirBudget)
          QStringLiteral("Ảnh của đối tượng \"Ole2\" trong mẫu in quá lớn: 10000 × 10000 điểm ảnh, quá 50 triệu điểm ảnh mà một ảnh được có.")},
         {QStringLiteral(R"(<Picture name="Out" x="0" y="0" w="40" h="40" file="../outside.png"/>)"),
          QStringLiteral("Ảnh \"../outside.png\" của đối tượng \"Out\" nằm ngoài thư mục của mẫu in: mẫu in chỉ lấy ảnh trong thư mục của nó.")},
+        {QStringLiteral(R"(<Picture name="Near" x="0" y="0" w="40" h="40" file="../tpl-private/secret.png"/>)"),
+         QStringLiteral("Ảnh \"../tpl-private/secret.png\" của đối tượng \"Near\" nằm ngoài thư mục của mẫu in: mẫu in chỉ lấy "
+                        "ảnh trong thư mục của nó.")},
         {QStringLiteral(R"(<Picture name="Abs" x="0" y="0" w="40" h="40" file="%1"/>)").arg(root.filePath(QStringLiteral("outside.png"))),
          QStringLiteral("Ảnh \"%1\" của đối tượng \"Abs\" nằm ngoài thư mục của mẫu in: mẫu in chỉ lấy ảnh trong thư mục của nó.")
              .arg(root.filePath(QStringLiteral("outside.png")))},

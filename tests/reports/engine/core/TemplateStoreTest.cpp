@@ -327,6 +327,36 @@ TEST_F(TemplateStoreTest, AFailedSaveLeavesTheTemplateAndItsBackupAsTheyWere)
     }
 }
 
+// Only a template the engine reads is saved: bytes it cannot read (a file cut short) are refused,
+// saying that the user's copy and its backup are as they were, and they are. A user's copy made
+// private (mode 0600) stays private when the designer saves it again.
+TEST_F(TemplateStoreTest, OnlyATemplateTheEngineReadsIsSavedAndTheCopyKeepsItsMode)
+{
+    SaveWithTitle(shipped, QStringLiteral("LẦN MỘT"));
+    const QString backup = rpt::TemplateBackupPath(ownCopy);
+    const QByteArray copyBefore = ReadAll(ownCopy), backupBefore = ReadAll(backup);
+    ASSERT_FALSE(copyBefore.isEmpty());
+    QString message;
+    try {
+        rpt::StoreTemplate(shipped, TitledTemplate(QStringLiteral("CẮT DỞ")).left(120));
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(message.endsWith(QStringLiteral("vẫn như trước khi lưu."))) << message.toStdString();
+    EXPECT_EQ(ReadAll(ownCopy), copyBefore);
+    EXPECT_EQ(ReadAll(backup), backupBefore);
+    EXPECT_EQ(Leftovers(), QStringList());
+
+    ASSERT_EQ(::chmod(QFile::encodeName(ownCopy).constData(), 0600), 0);
+    SaveWithTitle(shipped, QStringLiteral("LẦN HAI"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(ownCopy).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    rpt::Report again;
+    again.LoadFromFile(shipped);
+    EXPECT_EQ(TitleOf(again), QStringLiteral("LẦN HAI"));
+}
+
 // A user's copy of a program's template takes a picture named by a relative name from beside
 // itself first, then from beside the program's template, so that the shipped logo still prints
 // after a design is saved; only those two folders are admitted (links followed), and only while
