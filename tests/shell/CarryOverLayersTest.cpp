@@ -138,6 +138,14 @@ protected:
                             d(5), rows->Fields(6).AsString(), rows->Fields(7).AsString().left(10), rows->Fields(8).AsString());
         return out;
     }
+    // What the new period's opening lines are worth together.
+    static QString openingValue()
+    {
+        return TQorDecimal::FromVariant(Scalar(QStringLiteral("SELECT SUM(sr.AMOUNT) FROM tblstockreceive sr INNER JOIN "
+                                                              "tblinvoiceheader ih ON ih.ID = sr.INVOICEHEADER_ID WHERE "
+                                                              "ih.PERIOD_ID = %1").arg(kNewPeriod)))
+            .ToString();
+    }
     static int openingOf(int stock)
     {
         return Scalar(QStringLiteral("SELECT ID FROM tblinvoiceheader WHERE PERIOD_ID = 31 AND TRANSTYPE_ID = 9 AND STOCK_ID = %1")
@@ -310,11 +318,7 @@ TEST_F(CarryOverLayersTest, AValueLeftWithNoGoodsOpensAsALineOfThatValue)
         ASSERT_TRUE(CarryOverToNewPeriod(*cnn, kNewPeriod, coSplitByObject, kOldStart, kNewStart, nullptr));
         EXPECT_EQ(openingLines(), (QStringList{QStringLiteral("71:1 711 0@-99999.99=-99999.99 - - -"),
                                                QStringLiteral("71:1 711 0@100000=100000 - - -")}));
-        EXPECT_EQ(TQorDecimal::FromVariant(Scalar(QStringLiteral("SELECT SUM(sr.AMOUNT) FROM tblstockreceive sr INNER JOIN "
-                                                                 "tblinvoiceheader ih ON ih.ID = sr.INVOICEHEADER_ID WHERE "
-                                                                 "ih.PERIOD_ID = 31")))
-                      .ToString(),
-                  QStringLiteral("0.01"));
+        EXPECT_EQ(openingValue(), QStringLiteral("0.01"));
     }
 }
 
@@ -337,11 +341,7 @@ TEST_F(CarryOverLayersTest, AValueLeftBesideALayerOpensBesideItOnce)
     ASSERT_TRUE(CarryOverToNewPeriod(*cnn, kNewPeriod, 0, kOldStart, kNewStart, nullptr));
     EXPECT_EQ(openingLines(), (QStringList{QStringLiteral("71:1 711 2@50000=100000 - - 706"),
                                            QStringLiteral("71:2 711 0@0.01=0.01 - - -")}));
-    EXPECT_EQ(TQorDecimal::FromVariant(Scalar(QStringLiteral("SELECT SUM(sr.AMOUNT) FROM tblstockreceive sr INNER JOIN "
-                                                             "tblinvoiceheader ih ON ih.ID = sr.INVOICEHEADER_ID WHERE "
-                                                             "ih.PERIOD_ID = 31")))
-                  .ToString(),
-              QStringLiteral("100000.01"));
+    EXPECT_EQ(openingValue(), QStringLiteral("100000.01"));
 }
 
 TEST_F(CarryOverLayersTest, EachLotOpensAtItsOwnCostAndANamedLotIsIssuedFromIt)
