@@ -108,6 +108,8 @@ void TfrmCustomInvoice::DoCreateActions()
                 return;
             if (type == ibtCancel)
                 actCloseExecute();
+            else if (type == ibtNewEasy)
+                FInvoiceButtons->Button(type)->click();
             else
                 FInvoiceButtons->ClickButton(type);
         });
@@ -123,6 +125,15 @@ bool TfrmCustomInvoice::DoSetConnectionToCtrls()
         FInvoiceButtons->SetVisibleButtons(visible.insert(ibtNewEasy));
         FInvoiceButtons->Button(ibtNewEasy)->setText(QStringLiteral("Sao chép"));
         FInvoiceButtons->SetEnabledButtons(FInvoiceButtons->EnabledButtons().insert(ibtNewEasy));
+    }
+    // The bar runs no command for the copy button: the voucher it is shown on copies itself
+    // (the right to add a voucher is checked by the command).
+    if (!FCopyWired) {
+        FCopyWired = true;
+        connect(FInvoiceButtons->Button(ibtNewEasy), &QToolButton::clicked, this, [this] {
+            if (FTransaction && FInvoiceButtons->Button(ibtNewEasy)->isVisibleTo(this))
+                Guarded([this] { FTransaction->DoNewEasy(); });
+        });
     }
     return true;
 }

@@ -135,4 +135,5 @@ private:
     std::array<bool, 256> FOwnReadOnly{};
     bool FOwnReadOnlyTaken = false;
     bool FActionsCreated = false;
+    bool FCopyWired = false;
 };

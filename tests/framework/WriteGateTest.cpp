@@ -404,6 +404,37 @@ TEST_F(VoucherRoads, ANewVoucherTypedWithInsertAloneAsksToBeSavedOnClosing)
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Chứng từ có sự thay đổi, bạn có muốn lưu không?")});
 }
 
+TEST_F(VoucherRoads, SaoChepTurnsAStoredVoucherIntoANewOneWithAFreshNumberForWhoMayAddOne)
+{
+    const qint64 stored = voucher(QStringLiteral("CG-GOC"), kClerk);
+    auto form = open(stored, {.insert = true, .edit = true});
+    QToolButton *copy = form->InvoiceButtons()->Button(ibtNewEasy);
+    ASSERT_EQ(copy->text(), QStringLiteral("Sao chép"));
+    copy->click();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_FALSE(form->IsEdit());
+    EXPECT_EQ(form->GetCardID(), 0);
+    EXPECT_NE(form->edtCODE->text(), QStringLiteral("CG-GOC"));
+    EXPECT_FALSE(form->edtCODE->text().isEmpty());
+    // Saved, it is a second voucher with the same lines; the first is as it was.
+    form->edtNAME->setText(QStringLiteral("CG-BAN-SAO"));
+    form->InvoiceRecord()->RecordButton()->click();
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 copied = Scalar(QStringLiteral("SELECT ID FROM tblinvoiceheader WHERE NAME = 'CG-BAN-SAO'")).toLongLong();
+    ASSERT_GT(copied, stored);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(QTY) FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(copied)).toDouble(), 4.0);
+    EXPECT_EQ(name(QStringLiteral("tblinvoiceheader"), stored), QStringLiteral("CG-GOC"));
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET CODE = 'CG-BAN-SAO' WHERE ID = %1").arg(copied));
+
+    // Without the right to add a voucher the copy is refused with the rights message.
+    auto viewer = open(stored, {.edit = true});
+    sink.clear();
+    viewer->InvoiceButtons()->Button(ibtNewEasy)->click();
+    EXPECT_EQ(texts(), QStringList{kNoRight});
+    EXPECT_TRUE(viewer->IsEdit());
+    form->NotCloseQuery = viewer->NotCloseQuery = true;
+}
+
 // ------------------------------------------------------------------------------------------------
 // The list's delete
 
