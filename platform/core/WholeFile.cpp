@@ -65,9 +65,13 @@ PendingFile::PendingFile(const QString &path, const QByteArray &bytes, const QSt
             throw Error(QStringLiteral("Không ghi được %1: ở tên đó không phải là một tệp thường (một liên kết, một "
                                        "thư mục...), chương trình không ghi qua nó.")
                             .arg(what));
-        // A file replaced keeps its own mode.
-        mode = st.st_mode & 07777;
+        mode = st.st_mode;
     }
+    // The file replaced keeps its mode, as far as it is the user's own to give: never set-id or
+    // sticky bits, nor execute or writing by others, and never what the user's umask takes away.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= 0644 & ~unsigned(mask);
     const QFileInfo info(path);
     QByteArray temp = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -14,7 +14,8 @@ class PendingFile
 {
 public:
     // Writes bytes into a new file in the folder of path, with the mode of the file it is to
-    // replace, or mode for a new one. Throws qor::Error naming what (the file as the user knows
+    // replace, or mode for a new one, less set-id, sticky and execute bits, writing by others and
+    // what the user's umask takes away. Throws qor::Error naming what (the file as the user knows
     // it) and why: something other than a plain file at path (a link, a folder: nothing is
     // written), the disk full, the file past the size limit, no right to write, what was read
     // back not what was written.

@@ -47,6 +47,9 @@ public:
     void LoadFromFile(const QString &path);
     void LoadFromText(const QString &xml, const QString &folder = QString(), const QString &source = QString());
     const QString &FileName() const { return m_fileName; }
+    // Why the user's own copy of the template was passed over for the program's (TemplateToRead);
+    // empty when it was read or there is none: the preview tells the user.
+    const QString &UserCopyNotUsed() const { return m_userCopyNotUsed; }
     // The kinds of template element the engine does not draw, wherever they stand (in a band, on
     // a page, beside the pages), each named once in the order met: such elements print as
     // nothing, and the preview says so.
@@ -156,6 +159,7 @@ private:
 
     std::vector<std::unique_ptr<Page>> m_pages;
     QString m_fileName;
+    QString m_userCopyNotUsed;
     QString m_folder;
     QStringList m_pictureFolders;
     QStringList m_undrawnKinds;

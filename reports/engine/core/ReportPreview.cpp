@@ -151,18 +151,22 @@ void ReportPreview::BuildUi()
     m_scroll->setWidget(m_view);
     m_view->OnDoubleClick = [this](const QPointF &at) { EditTextAt(at); };
     m_scroll->viewport()->installEventFilter(this);
-    if (!m_report.UndrawnObjectKinds().isEmpty()) {
-        // Objects of a kind the engine does not draw would otherwise vanish from the print
-        // without a word.
-        auto *undrawn = new QLabel(QStringLiteral("Mẫu in có đối tượng chương trình không vẽ được, bản in bỏ qua chúng: %1.")
-                                       .arg(m_report.UndrawnObjectKinds().join(QStringLiteral(", "))),
-                                   this);
-        undrawn->setObjectName(QStringLiteral("lblUndrawnObjects"));
-        undrawn->setWordWrap(true);
-        undrawn->setContentsMargins(8, 4, 8, 4);
-        undrawn->setStyleSheet(QStringLiteral("background: #fff4ce; color: #5c4400;"));
-        layout->addWidget(undrawn);
-    }
+    const auto notice = [&](const QString &name, const QString &text) {
+        auto *label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        label->setContentsMargins(8, 4, 8, 4);
+        label->setStyleSheet(QStringLiteral("background: #fff4ce; color: #5c4400;"));
+        layout->addWidget(label);
+    };
+    // Objects of a kind the engine does not draw would otherwise vanish from the print without a
+    // word.
+    if (!m_report.UndrawnObjectKinds().isEmpty())
+        notice(QStringLiteral("lblUndrawnObjects"), QStringLiteral("Mẫu in có đối tượng chương trình không vẽ được, bản in bỏ qua chúng: %1.")
+                                                         .arg(m_report.UndrawnObjectKinds().join(QStringLiteral(", "))));
+    // The user's own design passed over: he sees the program's and is told why.
+    if (!m_report.UserCopyNotUsed().isEmpty())
+        notice(QStringLiteral("lblUserCopyNotUsed"), m_report.UserCopyNotUsed());
     layout->addWidget(m_scroll, 1);
 }
 

@@ -325,11 +325,7 @@ QList<std::pair<QString, QString>> QRPropertyDiff(const QRCodeView &qr)
 
 void SaveQRObjects(const Report &report, const QString &path)
 {
-    QFile in(TemplateFileToRead(path));
-    if (!in.open(QIODevice::ReadOnly))
-        throw qor::Error(QStringLiteral("Không đọc được tệp mẫu in \"%1\".").arg(path));
-    const QByteArray source = in.readAll();
-    in.close();
+    const QByteArray source = ReadTemplateBytes(TemplateToRead(path), path);
 
     const std::vector<QRCodeView *> objects = QRObjects(report);
     QByteArray target;

@@ -401,12 +401,11 @@ void Report::LoadFromFile(const QString &path)
     // The user's own copy when there is one; Folder() stays the program's template folder, and
     // pictures are looked for beside the copy, then beside the program's template.
     const QString native = win::NativePath(path);
-    QFile file(TemplateFileToRead(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw qor::Error(QStringLiteral("Không đọc được tệp mẫu in \"%1\".").arg(path));
-    const QByteArray bytes = file.readAll();
+    const TemplateSource source = TemplateToRead(path);
+    const QByteArray bytes = ReadTemplateBytes(source, path);
     LoadFromText(QString::fromUtf8(bytes), QFileInfo(native).absolutePath(), path);
     m_fileName = native;
+    m_userCopyNotUsed = source.notUsed;
 }
 
 void Report::LoadFromText(const QString &xml, const QString &folder, const QString &source)
@@ -418,6 +417,7 @@ void Report::LoadFromText(const QString &xml, const QString &folder, const QStri
     m_keptElements.clear();
     m_prepared = PreparedReport();
     m_fileName.clear();
+    m_userCopyNotUsed.clear();
     m_folder = folder;
     m_pictureFolders = TemplatePictureFolders(folder, source);
     QXmlStreamReader reader(xml);

@@ -3,7 +3,6 @@
 #include "platform/core/QorError.h"
 #include "platform/core/WholeFile.h"
 #include "platform/win/NativePath.h"
-#include "platform/win/ShellFolders.h"
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/ReportTemplateWriter.h"
 #include "shell/QorAppIdentity.h"
@@ -15,6 +14,9 @@
 
 #include <optional>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rpt {
@@ -36,24 +38,98 @@ QString ProgramFolderPrefix()
     return QDir::cleanPath(folder) + u'/';
 }
 
-// The bytes of a file, or nothing when it cannot be read.
-std::optional<QByteArray> FileBytes(const QString &path)
+QByteArray Encoded(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return QFile::encodeName(path);
 }
 
-// The user's own copy of the template named path as found on the disk; empty when there is none.
-QString ExistingUserCopy(const QString &path)
+// Why what stands at path cannot be trusted as the user's own folder (or file): a link, not a
+// folder (not a plain file), another user's, or writable by others. Empty when it can be, or when
+// nothing is there (missing set).
+QString Untrusted(const QString &path, bool folder, bool &missing)
+{
+    struct stat st {};
+    missing = false;
+    if (::lstat(Encoded(path).constData(), &st) != 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        return missing ? QString() : QStringLiteral("không đọc được");
+    }
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("là một liên kết");
+    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
+        return folder ? QStringLiteral("không phải là một thư mục") : QStringLiteral("không phải là một tệp thường");
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("thuộc về một người dùng khác");
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("người dùng khác ghi được vào đó");
+    return {};
+}
+
+// The folders from the user's folder down to the one that holds the user's copy path, outermost first.
+QStringList FoldersDownTo(const QString &userCopy)
+{
+    const QString root = UserFolderSetting();
+    QStringList folders{root};
+    const QStringList parts = userCopy.mid(root.size() + 1).split(u'/');
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+        folders.append(folders.last() + u'/' + parts[i]);
+    return folders;
+}
+
+// The user's own copy of the template named path, whether it is trusted and why not; nothing when
+// there is none.
+TemplateSource UserCopyOf(const QString &path)
 {
     const QString user = UserTemplatePath(path);
     if (user == QDir::cleanPath(QFileInfo(win::NativePath(path)).absoluteFilePath()))
         return {};
-    const QString found = win::NativePath(user);
-    return QFileInfo(found).isFile() ? found : QString();
+    const auto notUsed = [&user](const QString &what, const QString &why) {
+        return TemplateSource{QString(), false,
+                              QStringLiteral("Bản mẫu in riêng \"%1\" không được dùng vì %2 %3; chương trình in theo mẫu in của chính nó.")
+                                  .arg(user, what, why)};
+    };
+    bool missing = false;
+    for (const QString &folder : FoldersDownTo(user)) {
+        const QString why = Untrusted(folder, true, missing);
+        if (missing)
+            return {};
+        if (!why.isEmpty()) {
+            struct stat st {};
+            if (::lstat(Encoded(user).constData(), &st) != 0)
+                return {};   // nothing there to pass over
+            return notUsed(QStringLiteral("thư mục \"%1\"").arg(folder), why);
+        }
+    }
+    const QString why = Untrusted(user, false, missing);
+    if (missing)
+        return {};
+    if (!why.isEmpty())
+        return notUsed(QStringLiteral("tệp đó"), why);
+    return TemplateSource{user, true, QString()};
 }
+
+// Makes the folders from the user's folder down to the one that is to hold target, each the
+// user's alone, and refuses one the user cannot trust. No link is followed.
+void MakeTrustedFolders(const QString &target)
+{
+    const QStringList folders = FoldersDownTo(target);
+    const QString above = QFileInfo(folders.first()).absolutePath();
+    if (!QDir().mkpath(above))
+        throw qor::Error(QStringLiteral("Không tạo được thư mục \"%1\" để lưu mẫu in.").arg(above));
+    for (const QString &folder : folders) {
+        if (::mkdir(Encoded(folder).constData(), 0700) != 0 && errno != EEXIST)
+            throw qor::Error(QStringLiteral("Không tạo được thư mục \"%1\" để lưu mẫu in: %2.").arg(folder, qor::FileErrorText(errno)));
+        bool missing = false;
+        const QString why = Untrusted(folder, true, missing);
+        if (!why.isEmpty() || missing)
+            throw qor::Error(QStringLiteral("Không lưu mẫu in vào thư mục \"%1\": thư mục đó %2.")
+                                 .arg(folder, missing ? QStringLiteral("không tạo được") : why));
+    }
+}
+
+} // namespace
+
+namespace {
 
 // The backup as it was before a save, kept under a second name while the new one takes its
 // place, so that a save that fails after that step leaves it as it was (or gone again, when there
@@ -102,10 +178,10 @@ QString UserTemplateFolder()
 
 QString DefaultUserTemplateFolder()
 {
-    const QString data = win::SpecialFolderPath(win::CSIDL_LOCAL_APPDATA);
-    if (data.isEmpty())
-        return {};
-    return data + QStringLiteral("/Tavrin/") + AppIdentity().AppShortName;
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!QDir::isAbsolutePath(data))   // a relative path would follow the working folder
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(data) + QStringLiteral("/Tavrin/") + AppIdentity().AppShortName;
 }
 
 QString UserTemplatePath(const QString &path)
@@ -118,11 +194,42 @@ QString UserTemplatePath(const QString &path)
     return user + u'/' + native.mid(program.size());
 }
 
+TemplateSource TemplateToRead(const QString &path)
+{
+    TemplateSource source = UserCopyOf(path);
+    if (!source.userCopy)
+        source.file = win::NativePath(path);
+    return source;
+}
+
 QString TemplateFileToRead(const QString &path)
 {
-    const QString own = ExistingUserCopy(path);
-    return own.isEmpty() ? win::NativePath(path) : own;
+    return TemplateToRead(path).file;
 }
+
+QByteArray ReadTemplateBytes(const TemplateSource &source, const QString &shownName)
+{
+    const QString cannot = QStringLiteral("Không đọc được tệp mẫu in \"%1\".").arg(shownName);
+    const int fd = ::open(Encoded(source.file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (source.userCopy ? O_NOFOLLOW : 0));
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        throw qor::Error(cannot);
+    }
+    if (st.st_size > MaxTemplateBytes) {
+        ::close(fd);
+        throw qor::Error(QStringLiteral("Tệp mẫu in \"%1\" lớn %2 KB, quá %3 KB mà một mẫu in được có.")
+                             .arg(shownName, QString::number((st.st_size + 1023) / 1024), QString::number(MaxTemplateBytes / 1024)));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw qor::Error(cannot);
+    }
+    return file.read(MaxTemplateBytes + 1);
+}
+
 
 QStringList TemplatePictureFolders(const QString &folder, const QString &name)
 {
@@ -130,9 +237,9 @@ QStringList TemplatePictureFolders(const QString &folder, const QString &name)
         return {};
     QStringList folders{folder};
     if (!name.isEmpty()) {
-        const QString own = ExistingUserCopy(folder + u'/' + QFileInfo(QString(name).replace(u'\\', u'/')).fileName());
-        if (!own.isEmpty())
-            folders.prepend(QFileInfo(own).absolutePath());
+        const TemplateSource own = UserCopyOf(folder + u'/' + QFileInfo(QString(name).replace(u'\\', u'/')).fileName());
+        if (own.userCopy)
+            folders.prepend(QFileInfo(own.file).absolutePath());
     }
     return folders;
 }
@@ -143,16 +250,14 @@ void StoreTemplate(const QString &path, const QByteArray &bytes)
     const QString backup = TemplateBackupPath(target);
     const QString unchanged = QStringLiteral(" Mẫu in \"%1\" và bản cũ \"%2\" vẫn như trước khi lưu.").arg(target, backup);
     try {
-        const QString folder = QFileInfo(target).absolutePath();
-        if (!QDir().mkpath(folder))
+        if (target != QDir::cleanPath(QFileInfo(win::NativePath(path)).absoluteFilePath()))
+            MakeTrustedFolders(target);
+        else if (const QString folder = QFileInfo(target).absolutePath(); !QDir().mkpath(folder))
             throw qor::Error(QStringLiteral("Không tạo được thư mục \"%1\" để lưu mẫu in.").arg(folder));
-        const QString source = TemplateFileToRead(path);
+        const TemplateSource source = TemplateToRead(path);
         std::optional<QByteArray> previous;
-        if (QFileInfo::exists(source)) {
-            previous = FileBytes(source);
-            if (!previous)
-                throw qor::Error(QStringLiteral("Không đọc được tệp mẫu in \"%1\" để giữ bản cũ.").arg(source));
-        }
+        if (QFileInfo::exists(source.file))
+            previous = ReadTemplateBytes(source, source.file);
         // Both files are written whole before either replaces anything; a link (or anything but a
         // plain file) at either name is refused before anything is written there.
         qor::PendingFile saved(target, bytes, QStringLiteral("mẫu in \"%1\"").arg(target));
