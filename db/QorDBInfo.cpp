@@ -9,7 +9,7 @@
 
 QString QorAppCode() { return QStringLiteral("1000"); }
 QString QorAppVersion() { return QStringLiteral("2.0.3.036"); }
-QString QorStructureVersion() { return QStringLiteral("1.1.5.7"); }
+QString QorStructureVersion() { return QStringLiteral("1.1.5.8"); }
 
 namespace {
 

@@ -21,7 +21,7 @@ struct TQorDBInfo
 // The identity this program checks and writes.
 QString QorAppCode();            // "1000"
 QString QorAppVersion();         // "2.0.3.036"
-QString QorStructureVersion();   // the structure version the program needs, "1.1.5.7"
+QString QorStructureVersion();   // the structure version the program needs, "1.1.5.8"
 
 // Makes tbldbinfo with its one row (version "1.0.0.0" of application "1000") when the table is
 // missing. True when the script ran; any error is swallowed and answers false.

@@ -41,6 +41,6 @@ void AppendLaterUpgradeSteps(TQorUpgradeSteps &ASteps)
         ASteps.push_back(scriptStep(QLatin1String(version)));
     ASteps.push_back(auditStep());
     for (const char *version : {"1.1.4.8", "1.1.4.9", "1.1.5.0", "1.1.5.1", "1.1.5.2", "1.1.5.3", "1.1.5.4", "1.1.5.5", "1.1.5.6",
-                                "1.1.5.7"})
+                                "1.1.5.7", "1.1.5.8"})
         ASteps.push_back(scriptStep(QLatin1String(version)));
 }

@@ -248,7 +248,8 @@ TEST_F(UpgradeChain, ARunStoppedBetweenAKeysIndexAndTheKeyConvergesWhenRunAgain)
                                   QStringLiteral("tblstockreceive.FK_tblstockreceive_tblvehicle_ID"),
                                   QStringLiteral("tbljournaldetails.FK_tbljournaldetails_tblvehicle_ID"),
                                   QStringLiteral("tblinvoiceheader.FK_tblinvoiceheader_tblshift_ID"),
-                                  QStringLiteral("tblorderheader.FK_tblorderheader_tblshift_ID")}));
+                                  QStringLiteral("tblorderheader.FK_tblorderheader_tblshift_ID"),
+                                  QStringLiteral("tblunitcalcitem.FK_tblunitcalcitem_tblunitcalc_ID")}));
     EXPECT_EQ(storedVersion(), doneVersionOf(last));
     expectManifest(last);
     expectCleanSession();

@@ -21,7 +21,7 @@ using namespace qortest;
 
 namespace {
 
-const QString kLast = QStringLiteral("1.1.5.7");
+const QString kLast = QStringLiteral("1.1.5.8");
 
 // What the test hook throws after it has cut the client off: nothing in the program catches it,
 // as nothing runs on in a client that has crashed.

@@ -19,7 +19,7 @@ using namespace qortest;
 namespace {
 
 const QString kFirstLater = QStringLiteral("1.1.3.7");
-const QString kLastVersion = QStringLiteral("1.1.5.7");
+const QString kLastVersion = QStringLiteral("1.1.5.8");
 
 // The version the step before the first later one reaches.
 QString versionBeforeLater()
@@ -498,6 +498,44 @@ TEST_F(UpgradeLaterSteps, TheTemplatesCategoriesTakeTheirStatementGroups)
                         "UPDATE tblaccountcat SET ACCOUNTCAT_QD_ID = 1 WHERE ID = 17"));
     ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.7"))) << lastMessage(rec);
     EXPECT_EQ(column(categories), grouped);
+}
+
+// The conversions by item: an INACTIVE mark (0 by default), a unique code, and a key to their
+// conversion. A company made before holds a row naming a conversion since deleted and two rows of
+// one code: the first keeps its code, the row naming nothing names no conversion, and then the
+// keys refuse both again; a second run changes nothing.
+TEST_F(UpgradeLaterSteps, TheConversionsByItemTakeTheirKeys)
+{
+    const QString keys = QStringLiteral("SELECT CONCAT(INDEX_NAME, ' ', NON_UNIQUE, ' ', COLUMN_NAME) FROM information_schema.STATISTICS "
+                                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'tblunitcalcitem' ORDER BY BINARY INDEX_NAME");
+    const QStringList made{"CODE 0 CODE", "FK_tblunitcalc_tblinventory_ID 1 ITEM_ID",
+                           "FK_tblunitcalcitem_tblunitcalc_ID 1 UNITCALC_ID", "ID 0 ID", "PRIMARY 0 ID"};
+    const QString reference = QStringLiteral("SELECT CONCAT(REFERENCED_TABLE_NAME, ' ', DELETE_RULE, ' ', UPDATE_RULE) "
+                                             "FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = DATABASE() "
+                                             "AND CONSTRAINT_NAME = 'FK_tblunitcalcitem_tblunitcalc_ID'");
+    EXPECT_EQ(column(keys), made);
+    EXPECT_EQ(column(reference), QStringList{QStringLiteral("tblunitcalc RESTRICT CASCADE")});
+
+    Exec(QStringLiteral("ALTER TABLE tblunitcalcitem DROP FOREIGN KEY FK_tblunitcalcitem_tblunitcalc_ID, "
+                        "DROP INDEX FK_tblunitcalcitem_tblunitcalc_ID, DROP INDEX FK_tblunitcalc_tblinventory_ID, "
+                        "DROP INDEX CODE, DROP INDEX ID, DROP COLUMN INACTIVE"));
+    const int conversion = 9001;
+    Exec(QStringLiteral("INSERT INTO tblunit (ID, NAME) VALUES (9001, 'Lon'); "
+                        "INSERT INTO tblunitcalc (ID, NAME, UNIT_ID, RATE, UNIT2_ID) VALUES (9001, 'Thùng', 9001, 24, 9001)"));
+    Exec(QStringLiteral("INSERT INTO tblunitcalcitem (ID, CODE, NAME, UNITCALC_ID) VALUES "
+                        "(9001, 'QD1', 'Thùng 24', %1), (9002, 'QD1', 'Thùng 12', %1), (9003, 'QD2', 'Lốc 6', 987654)")
+             .arg(conversion));
+    const QString rows = QStringLiteral("SELECT CONCAT(ID, ' ', IFNULL(CODE, '-'), ' ', IFNULL(UNITCALC_ID = %1, '-'), ' ', "
+                                        "IFNULL(INACTIVE, '-')) FROM tblunitcalcitem WHERE ID > 9000 ORDER BY ID")
+                             .arg(conversion);
+    for (int run = 1; run <= 2; ++run) {
+        ASSERT_TRUE(rerunStep(QStringLiteral("1.1.5.8"))) << lastMessage(rec);
+        EXPECT_EQ(column(keys), made) << "run " << run;
+        EXPECT_EQ(column(rows), (QStringList{"9001 QD1 1 0", "9002 - 1 0", "9003 QD2 - 0"})) << "run " << run;
+    }
+    EXPECT_THROW(Exec(QStringLiteral("UPDATE tblunitcalcitem SET CODE = 'QD1' WHERE ID = 9003")), std::exception);
+    EXPECT_THROW(Exec(QStringLiteral("UPDATE tblunitcalcitem SET UNITCALC_ID = 987654 WHERE ID = 9003")), std::exception);
+    Exec(QStringLiteral("DELETE FROM tblunitcalcitem WHERE ID > 9000; DELETE FROM tblunitcalc WHERE ID = 9001; DELETE FROM tblunit WHERE ID = 9001"));
 }
 
 TEST_F(UpgradeLaterSteps, ACompanyWithoutAYearLengthGetsTwelveMonths)
