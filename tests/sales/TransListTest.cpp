@@ -224,6 +224,39 @@ TEST_F(TransListTest, StatusColoursAndApprovalItems)
         EXPECT_FALSE(!a->isSeparator() && a->text().startsWith(QStringLiteral("Trạng thái")));
 }
 
+// A status is a write: a voucher locked itself, and every voucher of a locked period, keeps its
+// status; the others change.
+TEST_F(TransListTest, ApprovalItemsLeaveLockedVouchersAndALockedPeriodAsTheyWere)
+{
+    SessionInfo[lrApproveTrans] = 1;
+    voucher(1, 1, 1, 0, kStore, 1);
+    voucher(2, 1, 2, 0, kStore, 1, 1);
+    auto form = list(48);
+    const auto approve = [&] {
+        form->SetShowCheckCol(true);
+        for (int r = 0; r < form->grd->DataRowCount(); ++r)
+            form->grd->SetCheckBoxState(0, form->grd->RealRowIndex(form->grd->FixedRows() + r), true);
+        for (QAction *a : form->mpExport->actions())
+            if (a->data().toInt() == 3 && !a->isSeparator())
+                a->trigger();
+    };
+    approve();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Có 1 phiếu đã được thực hiện.")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(STATUS_ID ORDER BY ID) FROM tblinvoiceheader")).toString(),
+              QStringLiteral("3,1"));
+
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET STATUS_ID = 1; UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = %1")
+             .arg(CurrentPeriodID));
+    form = list(48);
+    sink.clear();
+    approve();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Kỳ làm việc đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được.")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(STATUS_ID ORDER BY ID) FROM tblinvoiceheader")).toString(),
+              QStringLiteral("1,1"));
+    Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0"));
+    SessionInfo[lrApproveTrans] = 0;
+}
+
 // ------------------------------------------------------------------------------------------------
 // Deleting
 
