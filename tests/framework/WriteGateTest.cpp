@@ -13,6 +13,7 @@
 #include "framework/QorCoreCardList.h"
 #include "framework/QorInvoiceButtons.h"
 #include "framework/QorInvoiceRecord.h"
+#include "framework/QorRecordFrame.h"
 #include "framework/QorTransCard.h"
 #include "framework/QorTransaction.h"
 #include "framework/QorWriteGate.h"
@@ -325,6 +326,19 @@ TEST_F(CardRoads, TheClerksOwnCardIsWrittenByEveryRoad)
     sink.answer(kYes);
     deleteFromCard(*card);
     EXPECT_EQ(count(QStringLiteral("tblprovince"), QStringLiteral("ID = %1").arg(clerkProvince)), 0);
+}
+
+// A road not written yet that saves the card's record through the save transaction meets the
+// gate there, even if it forgot to ask.
+TEST_F(CardRoads, TheSaveTransactionItselfAsksTheGate)
+{
+    auto card = open(adminProvince, {.insert = true, .edit = true});
+    bool wrote = false;
+    EXPECT_FALSE(RunSaveTransaction(*card, [&] { return wrote = true; }));
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(texts(), QStringList{kNoRight});
+    EXPECT_FALSE(cnn().InTransaction());
+    card->NotCloseQuery = true;
 }
 
 TEST_F(CardRoads, NewIsDeadWhileTheNewButtonIsHiddenAndANewCardAsksToBeSavedWithInsertAlone)
