@@ -1,6 +1,8 @@
 #include "controls/QorAdvEdit.h"
 
+#include "controls/QorMsgBox.h"
 #include "util/QorFormat.h"
+#include "util/QorMessageTypes.h"
 
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -25,6 +27,19 @@ QString plainNumberText(QString AText, const QString &APrefix, const QString &AS
         AText.remove(fs.ThousandSeparator);
     AText.replace(fs.DecimalSeparator, u'.');
     return AText;
+}
+
+// Empty, or a number written with the user's marks, the symbol beside it, in parentheses or not.
+bool isNumberText(QString AText, const QString &APrefix, const QString &ASuffix)
+{
+    if (!APrefix.trimmed().isEmpty())
+        AText.remove(APrefix.trimmed());
+    if (!ASuffix.trimmed().isEmpty())
+        AText.remove(ASuffix.trimmed());
+    AText = AText.trimmed();
+    if (AText.startsWith(u'(') && AText.endsWith(u')'))
+        AText = AText.mid(1, AText.size() - 2);
+    return AText.trimmed().isEmpty() || StrictTypedNumberText(AText).has_value();
 }
 
 bool isAccountingNegative(const QString &AText)
@@ -145,12 +160,43 @@ double TQorAdvEdit::FloatValue() const
     return negative ? -value : value;
 }
 
+bool TQorAdvEdit::HoldsNumber() const
+{
+    return !IsNumberType() || isNumberText(text(), FPrefix, FSuffix);
+}
+
+void TQorAdvEdit::focusInEvent(QFocusEvent *AEvent)
+{
+    QLineEdit::focusInEvent(AEvent);
+    if (!FRefusing)
+        FEnteredText = text();
+}
+
+void TQorAdvEdit::focusOutEvent(QFocusEvent *AEvent)
+{
+    QLineEdit::focusOutEvent(AEvent);
+    if (FRefusing || isReadOnly() || HoldsNumber())
+        return;
+    // The text it had goes back first: the message takes the focus away from the box.
+    FRefusing = true;
+    const QString typed = text();
+    setText(isNumberText(FEnteredText, FPrefix, FSuffix) ? FEnteredText : QString());
+    MsgBox(RefusedNumberText(typed), MsgType::kError);
+    if (isVisible() && isEnabled())
+        setFocus();
+    FRefusing = false;
+}
+
 void TQorAdvEdit::SetFloatValue(double AValue)
 {
+    setText(FloatText(AValue));
+}
+
+QString TQorAdvEdit::FloatText(double AValue) const
+{
     if (FEditType == etFloat || FEditType == etMoney)
-        setText(Format(QStringLiteral("%.*n"), {FPrecision, AValue}, TypingFormatSettings()));
-    else
-        setText(FloatToStr(AValue));
+        return Format(QStringLiteral("%.*n"), {FPrecision, AValue}, TypingFormatSettings());
+    return TypedNumberOf(FloatToStr(AValue).replace(FormatSettings().DecimalSeparator, u'.'));
 }
 
 qint64 TQorAdvEdit::IntValue() const

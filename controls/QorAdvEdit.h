@@ -46,7 +46,13 @@ public:
     // The number the text holds (0 when it holds none), negative when it is written in
     // parentheses.
     double FloatValue() const;
+    // Whether the text of a number box is empty or a number written with the user's marks. A box
+    // left holding anything else takes back the text it had when it was entered, the user is
+    // told why, and the focus comes back to it: such a text is never read as 0.
+    bool HoldsNumber() const;
     void SetFloatValue(double AValue);
+    // The text SetFloatValue(AValue) gives: the precision and the marks the box is read with.
+    QString FloatText(double AValue) const;
     qint64 IntValue() const;
     void SetIntValue(qint64 AValue);
     // A whole number for etNumeric, a double for etFloat and etMoney, the text for the others.
@@ -55,6 +61,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *AEvent) override;
+    void focusInEvent(QFocusEvent *AEvent) override;
+    void focusOutEvent(QFocusEvent *AEvent) override;
 
 private:
     void UpdateMargins();
@@ -64,4 +72,6 @@ private:
     QString FPrefix;
     QString FSuffix;
     int FPrecision = 0;
+    QString FEnteredText;   // the text when the box took the focus
+    bool FRefusing = false;
 };

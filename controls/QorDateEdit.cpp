@@ -24,6 +24,17 @@ bool monthFirst()
     return false;
 }
 
+// The box writes its dates in its own mask, day (or month) first whatever order the settings'
+// format has, and reads them back in that same order: a format of the year first ("yyyy/MM/dd")
+// is shown as the day first here and still read.
+TQorFormatSettings boxSettings()
+{
+    TQorFormatSettings settings = FormatSettings();
+    settings.DateSeparator = u'/';
+    settings.ShortDateFormat = monthFirst() ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy");
+    return settings;
+}
+
 } // namespace
 
 TQorDateEdit::TQorDateEdit(QWidget *AParent)
@@ -53,19 +64,17 @@ QString TQorDateEdit::DateText(const QDate &ADate) const
 
 bool TQorDateEdit::Parse(QDate &ADate) const
 {
-    TQorFormatSettings settings = FormatSettings();
-    settings.DateSeparator = u'/';
-    return TryStrToDate(text(), ADate, settings);
+    return TryStrToDate(text(), ADate, boxSettings());
 }
 
 void TQorDateEdit::SetText(const QString &AText)
 {
     if (FDestroying)
         return;
-    TQorFormatSettings settings = FormatSettings();
-    settings.DateSeparator = u'/';
+    // A text of the program's date format (a grid cell's), else one of the box's own.
     QDate date;
-    if (TryStrToDate(AText, date, settings) && date != NullDate())
+    const bool read = TryStrToDate(AText, date) || TryStrToDate(AText, date, boxSettings());
+    if (read && date != NullDate())
         setText(DateText(date));
     else
         setText(FEmptyValue);

@@ -2,6 +2,8 @@
 
 #include "controls/QorDateEdit.h"
 #include "platform/grid/StringGrid.h"
+#include "util/QorDateText.h"
+#include "util/QorUtilsDates.h"
 
 #include <QCalendarWidget>
 #include <QTimer>
@@ -57,7 +59,13 @@ QString TQorDateEditLink::GetEditorValue()
 {
     if (!DateEdit() || DateEdit()->IsEmpty())
         return {};
-    return DateEdit()->text();
+    // The cell holds the date as the program's date format writes it, which its readers read.
+    const QDate date = DateEdit()->Value();
+    QDate programs;
+    const QString shown = DateEdit()->text();
+    if (TryStrToDate(shown, programs) && programs == date)
+        return shown;
+    return ShortDateText(date);
 }
 
 bool TQorDateEditLink::EditableCellToTheRight() const

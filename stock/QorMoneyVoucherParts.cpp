@@ -101,7 +101,7 @@ bool ApplyTypedRate(TQorEdit *ARate, TCurrInfo &ACurrency, TQorStringGrid *AGrid
     if (rate != ACurrency.RATE && !ALoading && AGrid->CountValues() > 0)
         AGrid->SetIsDirty(true);
     ACurrency.RATE = rate;
-    ARate->setText(rate.ToString());
+    ARate->setText(VoucherRateText(rate));
     return true;
 }
 

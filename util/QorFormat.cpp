@@ -670,6 +670,73 @@ QString TypedNumber(double AValue, int ADecimals)
     return text;
 }
 
+QString TypedNumberOf(QString APlainText)
+{
+    return APlainText.replace(u'.', TypingFormatSettings().DecimalSeparator);
+}
+
+std::optional<QString> StrictTypedNumberText(const QString &AText)
+{
+    const TQorFormatSettings &settings = TypingFormatSettings();
+    QString text = AText;
+    text.remove(u' ');
+    text.remove(QChar(0xA0));
+    const QChar decimal = settings.DecimalSeparator;
+    const QChar thousands = settings.ThousandSeparator.isNull() || settings.ThousandSeparator == decimal
+                                ? QChar() : settings.ThousandSeparator;
+    qsizetype at = 0;
+    QString plain;
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) {
+        if (text[at] == u'-')
+            plain += u'-';
+        ++at;
+    }
+    // The whole part: digits, grouped by three after the first group when marks are used.
+    int digits = 0;
+    int groupDigits = 0;
+    bool grouped = false;
+    for (; at < text.size() && text[at] != decimal; ++at) {
+        const QChar c = text[at];
+        if (c.isDigit() && c.unicode() < 128) {
+            plain += c;
+            ++digits;
+            ++groupDigits;
+        } else if (!thousands.isNull() && c == thousands) {
+            if (groupDigits == 0 || (grouped && groupDigits != 3) || (!grouped && groupDigits > 3))
+                return std::nullopt;
+            grouped = true;
+            groupDigits = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (grouped && groupDigits != 3)
+        return std::nullopt;
+    int decimals = 0;
+    if (at < text.size()) {
+        plain += u'.';
+        for (++at; at < text.size(); ++at) {
+            const QChar c = text[at];
+            if (!c.isDigit() || c.unicode() >= 128)
+                return std::nullopt;
+            plain += c;
+            ++decimals;
+        }
+    }
+    if (digits + decimals == 0)
+        return std::nullopt;
+    return plain;
+}
+
+QString RefusedNumberText(const QString &AText)
+{
+    const TQorFormatSettings &settings = TypingFormatSettings();
+    return QStringLiteral("\"%1\" không phải là số. Số được viết với dấu \"%2\" ngăn phần thập phân%3.")
+        .arg(AText, QString(settings.DecimalSeparator),
+             settings.ThousandSeparator.isNull() ? QString()
+                                                 : QStringLiteral(" và dấu \"%1\" ngăn hàng nghìn").arg(settings.ThousandSeparator));
+}
+
 QString Format(const QString &pattern, const QVariantList &args)
 {
     return Format(pattern, args, FormatSettings());

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // The display formats of numbers, money, dates and times. The defaults are the en-US ones; the
 // program fills the record from its settings at start. SQL text never depends on it.
 struct TQorFormatSettings
@@ -44,6 +46,16 @@ void SetTypingFormatSettings(const TQorFormatSettings *ASettings);
 QString TypedNumberText(QString AText);
 // A number shown for the user to type over, with the typing decimal mark ("10,50").
 QString TypedNumber(double AValue, int ADecimals);
+// A plain number text ('.' for decimals, no grouping: "1234.5") shown for the user to type over,
+// with the typing decimal mark ("1234,5"). Read back by TypedNumberText.
+QString TypedNumberOf(QString APlainText);
+// What the user typed, read strictly with the typing marks: a sign in front, one decimal mark at
+// most, thousands marks only between groups of three digits before it; blanks are ignored. The
+// plain text ("-1234.5"), or nothing for anything else ("1,5,0", "12,5%", and "1.5.0" when '.'
+// groups thousands): such a text is refused, never read as 0.
+std::optional<QString> StrictTypedNumberText(const QString &AText);
+// The message that refuses AText typed as a number.
+QString RefusedNumberText(const QString &AText);
 
 // Formats with the program's format settings: for texts the user sees.
 QString Format(const QString &pattern, const QVariantList &args);

@@ -25,9 +25,7 @@ std::optional<TQorDecimal> VoucherRateOf(const QString &AText)
 
 QString VoucherRateText(const TQorDecimal &ARate)
 {
-    QString text = ARate.ToString();
-    text.replace(u'.', TypingFormatSettings().DecimalSeparator);
-    return text;
+    return TypedNumberOf(ARate.ToString());
 }
 
 QString RefusedRateText(const QString &AText)
@@ -40,6 +38,10 @@ QString RefusedRateText(const QString &AText)
 bool TakeTypedRate(TQorEdit *AEdit, TQorDecimal &ARate)
 {
     const QString typed = AEdit->text();
+    // A box showing fewer decimals than the rate holds (1,23 for 1,2345) keeps the rate whole
+    // until the user types another.
+    if (typed == AEdit->FloatText(ARate.ToDouble()))
+        return true;
     if (const std::optional<TQorDecimal> rate = VoucherRateOf(typed)) {
         ARate = *rate;
         return true;

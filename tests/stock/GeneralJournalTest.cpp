@@ -2,6 +2,7 @@
 // new line proposes, the rate its lines are stored at, and what a save does to the stored rows of
 // lines kept, re-pointed, added without an amount and removed.
 #include "StockFixture.h"
+#include "support/VietnameseMarks.h"
 
 #include "controls/QorEdit.h"
 #include "controls/QorMemo.h"
@@ -256,6 +257,38 @@ TEST_F(GeneralJournalTest, LinesAreStoredAtTheRateTheHeaderShows)
         EXPECT_TRUE(stored[0].endsWith(QStringLiteral(" 1 8/- %1 -").arg(c.line))) << stored[0].toStdString();
         EXPECT_TRUE(stored[1].endsWith(QStringLiteral(" 2 -/1 %1 -").arg(c.line))) << stored[1].toStdString();
     }
+}
+
+// On a Vietnamese desktop (decimal ",", thousands "."): the rate "23.500,5" left (its box shows it
+// again with the user's marks) and read again by the save is 23,500.5, so 10 dollars are
+// 10 × 23,500.5 = 235,005 đồng; opened and saved unchanged, rate and lines stay.
+TEST_F(GeneralJournalTest, UnderTheVietnameseMarksTheRateTypedIsTheRateSaved)
+{
+    const qortest::VietnameseMarks desktop;
+    auto form = openJournal();
+    form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
+    account(*form, 1, kAdminCost);
+    type(*form, gjDebit, 1, QStringLiteral("10"));
+    account(*form, 2, kCash);
+    form->edtRATE->setText(QStringLiteral("23.500,5"));
+    ASSERT_TRUE(form->edtRATEExit());
+    EXPECT_EQ(form->edtRATE->text(), QStringLiteral("23500,5"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 v = lastVoucher();
+    const QString rate = QStringLiteral("SELECT RATE FROM tblinvoiceheader WHERE ID=%1").arg(v);
+    EXPECT_EQ(Scalar(rate).toString(), QStringLiteral("23500.5000"));
+    const QStringList stored = rows(v);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_TRUE(stored[0].endsWith(QStringLiteral(" 1 8/- 235005 -"))) << stored[0].toStdString();
+
+    auto again = openJournal(v);
+    EXPECT_EQ(again->edtRATE->text(), QStringLiteral("23500,5"));
+    again->grdTK->SetIsDirty(true);
+    save(*again);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Scalar(rate).toString(), QStringLiteral("23500.5000"));
+    EXPECT_EQ(rows(v), stored);
 }
 
 // A stored voucher saved again: a line whose account changed gets a new row, a kept line keeps its

@@ -5,6 +5,7 @@
 #include "sales/invoice/InvoiceSaveFixture.h"
 
 #include "catalogs/vouchers/QorVoucherRate.h"
+#include "support/VietnameseMarks.h"
 
 namespace invsave {
 
@@ -37,6 +38,35 @@ TEST_F(InvoiceRateTest, ASaveWithARateNoBankQuotesWritesNothing)
                          .arg(form->GetCardID()))
                   .toString(),
               QStringLiteral("25400/7620000/762000"));
+}
+
+// A currency at 1,2345 shows in the rate box's two decimals as 1,23; the invoice keeps the rate
+// whole until the user types another, on its first save and when opened and saved unchanged:
+// 10 sacks at 30 are 300 × 1.2345 = 370.35 đồng of goods (370), not 300 × 1.23 = 369.
+TEST_F(InvoiceRateTest, ARateShownWithFewerDecimalsIsKeptUntilAnotherIsTyped)
+{
+    const qortest::VietnameseMarks desktop;
+    Exec(QStringLiteral("INSERT IGNORE INTO tblcurrency (ID, CODE, NAME, NAME2, RATE, `DEC`) VALUES (709, 'XAU', 'chỉ', 'phân', 1.2345, 2)"));
+    auto form = voucher(40, kCredit);
+    form->ebtCURRENCY_ID->SQLLookup()->SetID(709);
+    EXPECT_EQ(form->edtRATE->text(), QStringLiteral("1,23"));
+    lines(*form, {{kRice, "10", "30"}});
+    saved(*form);
+    const qint64 id = form->GetCardID();
+    const QString stored = QStringLiteral("SELECT CONCAT_WS('/', h.RATE, (SELECT ROUND(SUM(AMOUNT)) FROM tblstockreceive WHERE "
+                                          "INVOICEHEADER_ID = h.ID)) FROM tblinvoiceheader h WHERE h.ID = %1")
+                               .arg(id);
+    EXPECT_EQ(Scalar(stored).toString(), QStringLiteral("1.2345/370"));
+
+    auto again = voucher(40, 0, id);
+    again->grdTK->SetIsDirty(true);
+    saved(*again);
+    EXPECT_EQ(Scalar(stored).toString(), QStringLiteral("1.2345/370"));
+
+    leave(again->edtRATE, QStringLiteral("1,5"));
+    again->grdTK->SetIsDirty(true);
+    saved(*again);
+    EXPECT_EQ(Scalar(stored).toString(), QStringLiteral("1.5000/450"));   // 300 × 1.5
 }
 
 } // namespace invsave
