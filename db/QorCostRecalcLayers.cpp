@@ -39,13 +39,14 @@ QString isInventory(const QString &categoryColumn)
 
 // What goods sent back to their supplier credit the goods account with by their own line: its
 // amount and the shares of the taxes and costs that went into their cost when bought (insurance,
-// transport, environment tax, import tax, excise tax), less the share of the purchase's header
-// discount they take back (kind 7, debiting the goods account on a return), all in the book
-// currency.
+// transport, environment tax, other costs, import tax, excise tax), less the share of the
+// purchase's header discount they take back (kind 7, debiting the goods account on a return),
+// all in the book currency. A kind left out here is counted twice: once by the line's own
+// journal line, once again as a cost difference.
 QString ownValue()
 {
     return QStringLiteral(", sr.AMOUNT + IFNULL((SELECT SUM(j.AMOUNT * IF(j.SERVICE_ID = 7 AND j.`ABS` < 0, -1, 1)) "
-                          "FROM tbljournaldetails j WHERE j.STOCKRECEIVE_ID = sr.ID AND j.SERVICE_ID IN (1, 2, 3, 6, 7, 9)), 0)");
+                          "FROM tbljournaldetails j WHERE j.STOCKRECEIVE_ID = sr.ID AND j.SERVICE_ID IN (1, 2, 3, 4, 6, 7, 9)), 0)");
 }
 
 QString issueColumns()

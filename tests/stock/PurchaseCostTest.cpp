@@ -17,7 +17,7 @@ using namespace invsave;
 // import tax of 5 % booked to 3333.
 enum : int {
     kImported = 640, kFirst = 641, kSecond = 642, kThird = 643, kImport5 = 640, kByLot = 644, kAverage = 645,
-    kImport10 = 641, kSacks = 646
+    kImport10 = 641, kSacks = 646, kLast = 647
 };
 
 class PurchaseCostTest : public InvoiceSaveTest
@@ -37,10 +37,11 @@ public:
             " (643, 'TO', 'Tô sứ Bát Tràng', 1, 2, 501, 501, 501, NULL, 6, 10, 9),"
             " (644, 'VITAMIN', 'Vitamin theo lô', 1, 4, 501, 501, 501, NULL, 6, 10, 9),"
             " (645, 'SON', 'Sơn nước bình quân', 1, 1, 501, 501, 501, NULL, 6, 10, 9),"
-            " (646, 'BOT', 'Bột mì, bao 25 cái', 1, 2, 501, 502, 501, NULL, 6, 10, 9);"
+            " (646, 'BOT', 'Bột mì, bao 25 cái', 1, 2, 501, 502, 501, NULL, 6, 10, 9),"
+            " (647, 'HATDIEU', 'Hạt điều nhập sau xuất trước', 1, 3, 501, 501, 501, NULL, 6, 10, 9);"
             "INSERT INTO tblunitcalc (ITEM_ID, UNIT_ID, UNIT2_ID, RATE, `INDEX`) VALUES (640, 501, 501, 1, 1),"
             " (641, 501, 501, 1, 1), (642, 501, 501, 1, 1), (643, 501, 501, 1, 1), (644, 501, 501, 1, 1),"
-            " (645, 501, 501, 1, 1), (646, 501, 501, 1, 2), (646, 501, 502, 25, 1);"));
+            " (645, 501, 501, 1, 1), (646, 501, 501, 1, 2), (646, 501, 502, 25, 1), (647, 501, 501, 1, 1);"));
     }
 
 protected:
@@ -237,23 +238,58 @@ TEST_F(PurchaseCostTest, OtherCostsGoIntoTheCostOfTheGoodsTheyCameWith)
 
 namespace {
 
-// Moving-average goods without VAT, 10 @ 100,000 with 50,000 of transport on the line: each
-// costs 105,000, 1561 takes 1,050,000. 2 sent back take 2 / 10 of the transport, 10,000: the
-// supplier refunds the freight pro rata and is debited 2 x 100,000 + 10,000 = 210,000, the goods
-// leave at 2 x 105,000 = 210,000, nothing on 632, and the 8 left are worth 840,000.
-TEST_F(PurchaseCostTest, AReturnTakesItsShareOfTheLinesTransport)
+// Goods without VAT, 10 @ 100,000 with 30,000 of transport or of other costs (typed in the line's
+// cell, or on the header and spread whole onto the one line): each costs 103,000, 1561 takes
+// 1,030,000. 2 sent back take 2 / 10 of the cost, 6,000 (shown -6,000): the supplier refunds it
+// pro rata and is debited 2 x 100,000 + 6,000 = 206,000, the goods leave at 2 x 103,000 =
+// 206,000, once: nothing on 632, and the 8 left are worth 824,000, what the stock holds. The 8
+// then sold cost 824,000 and leave 1561 empty, by every costing method, before and after a
+// recalculation.
+TEST_F(PurchaseCostTest, AReturnTakesItsShareOfTheLinesCostsOnce)
 {
-    const qint64 purchase = invoice(40, 1, {{kAverage, "10", "100000"}},
-                                    [](Form &AForm) { typeIn(AForm, icTransport, 1, QStringLiteral("50000")); });
-    ASSERT_EQ(rows(QStringLiteral("SELECT 0+UNITCOST FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(purchase)),
-              QStringLiteral("105000"));
-    const qint64 back = returned(purchase, 2, "2");
-    EXPECT_EQ(journal(back, 2), QStringLiteral("10000 -1"));
-    EXPECT_EQ(net(back), QStringLiteral("1561 -210000 | 331 210000"));
-    EXPECT_EQ(goodsAndCost(), QStringLiteral("840000 0"));
-    recalculated();
-    EXPECT_EQ(net(back), QStringLiteral("1561 -210000 | 331 210000")) << "recalculated";
-    EXPECT_EQ(goodsAndCost(), QStringLiteral("840000 0")) << "recalculated";
+    const struct
+    {
+        const char *method;
+        int item;
+        const char *lot;
+    } methods[] = {{"moving average", kAverage, ""}, {"first in, first out", kFirst, ""},
+                   {"last in, first out", kLast, ""}, {"by lot", kByLot, "L7"}};
+    const struct
+    {
+        const char *cost;
+        int kind; // the cost's journal kind
+        std::function<void(Form &)> type;
+    } costs[] = {
+        {"transport", 2, [](Form &AForm) { typeIn(AForm, icTransport, 1, QStringLiteral("30000")); }},
+        {"other costs on the line", 4, [](Form &AForm) { typeIn(AForm, icOtherCosts, 1, QStringLiteral("30000")); }},
+        {"other costs on the header", 4, [](Form &AForm) { leave(AForm.edtORTHEREXPENSES, QStringLiteral("30000")); }},
+    };
+    for (const auto &m : methods) {
+        for (const auto &c : costs) {
+            SCOPED_TRACE(std::string(m.method) + ", " + c.cost);
+            SetUp();
+            SessionInfo[lrPackageMethod] = *m.lot != 0;
+            const qint64 purchase = invoice(40, 1, {{m.item, "10", "100000"}}, [&](Form &AForm) {
+                typeIn(AForm, icPackage, 1, QString::fromLatin1(m.lot));
+                c.type(AForm);
+                AForm.DoUpdateTotal();
+            });
+            ASSERT_EQ(rows(QStringLiteral("SELECT 0+UNITCOST FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(purchase)),
+                      QStringLiteral("103000"));
+            const qint64 back = returned(purchase, 2, "2");
+            EXPECT_EQ(journal(back, c.kind), QStringLiteral("6000 -1"));
+            const QString once = QStringLiteral("1561 -206000 | 331 206000");
+            EXPECT_EQ(net(back), once);
+            EXPECT_EQ(goodsAndCost(), QStringLiteral("824000 0"));
+            recalculated();
+            EXPECT_EQ(net(back), once) << "recalculated";
+            EXPECT_EQ(goodsAndCost(), QStringLiteral("824000 0")) << "recalculated";
+            invoice(45, 3, {{m.item, "8", "150000"}}, [&](Form &AForm) { typeIn(AForm, icPackage, 1, QString::fromLatin1(m.lot)); });
+            EXPECT_EQ(goodsAndCost(), QStringLiteral("0 824000")) << "all sold";
+            recalculated();
+            EXPECT_EQ(goodsAndCost(), QStringLiteral("0 824000")) << "all sold, recalculated";
+        }
+    }
 }
 
 // Lot L1 10 @ 100,000 with an import duty of 10 % (100,000) and 50,000 of transport, and FIFO
