@@ -162,8 +162,8 @@ TQorDecimal TfrmPurchaseInvoice::CostDiscountInBook(int ARow) const
     if (!GoodsDiscountOnCost())
         return {};
     // A return's lines each take back their own purchase's share.
-    if (TakesPurchaseShares())
-        return InBook(PurchaseDiscountShare(ARow));
+    if (TakesSourceShares())
+        return InBook(SourceDiscountShare(ARow));
     const TQorDecimal discount = InBook(Amount(edtDISCOUNTING));
     if (discount.IsZero() || !LineFilled(ARow))
         return {};
@@ -318,7 +318,11 @@ void TInvoiceJournalWriter::AddHeader(int AKind, TQorDecimal AAmount, qint64 AHe
     int debit = 0;
     int credit = 0;
     FForm.GetJournalAccounts(0, 0, AKind, debit, credit);
-    if (AKind != 12 && amount.Sign() < 0) {
+    // A return's discount is the discount of the goods given back, signed as they are: it
+    // reverses the posting an invoice's discount makes, on the same account (a sale's on revenue,
+    // never the cost of goods).
+    const bool givenBack = AKind == 7 && FForm.IsReturn();
+    if (AKind != 12 && !givenBack && amount.Sign() < 0) {
         // A negative discount or remainder posts against the kind's other account.
         int purchase = 0;
         int sale = 0;

@@ -227,7 +227,7 @@ bool TfrmPurchaseInvoice::DoLoadData()
         SetAmount(edtPaymented, shown("PAYMENTED"));
         DoUpdateTotal();
         // A return saved with a discount of the user's own keeps it when saved again.
-        FReturnDiscountTyped = TakesPurchaseDiscount() && Amount(edtDISCOUNTING) != ProposedReturnDiscount();
+        FReturnDiscountTyped = TakesSourceDiscount() && Amount(edtDISCOUNTING) != ProposedReturnDiscount();
         if (!FIsOrder && !FIsQuote)
             GetInvoiceLinks();
         grdTK->SetIsDirty(false);

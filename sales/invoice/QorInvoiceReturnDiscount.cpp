@@ -1,8 +1,10 @@
-// Goods sent back to their supplier from a purchase that had a header discount cost less than
-// their price: the discount lowered the cost of every line of the purchase by its share. The
-// return takes that share back with the units, so that the supplier is debited what it billed
-// for them after the discount, the VAT given back is that on the discounted value, and the goods
-// leave the stock at the value they came in at. Nor can more go back than the store still holds.
+// Goods given back from an invoice that had a header discount were billed for less than their
+// price: the discount lowered every line of that invoice by its share. The return takes that
+// share back with the units, on either side of the trade: goods sent back to their supplier
+// debit him what he billed for them after the discount and leave the stock at the value they
+// came in at; goods a customer brings back credit him what he was billed for them after the
+// discount. Either way the VAT given back is that on the discounted value. Nor can more go back
+// to a supplier than the store still holds.
 #include "sales/invoice/QorPurchaseInvoice.h"
 
 #include "controls/QorEdit.h"
@@ -13,7 +15,7 @@
 
 #include <QStringList>
 
-qint64 TfrmPurchaseInvoice::ReturnedPurchase(int ARow) const
+qint64 TfrmPurchaseInvoice::ReturnedInvoice(int ARow) const
 {
     // As the save stores it: the line's own source, else the voucher's.
     const qint64 own = CardID(icOrder, ARow);
@@ -34,47 +36,49 @@ void TfrmPurchaseInvoice::ProposeWhatIsLeft(int ARow)
     DoUpdateGrid(icQty, ARow, false);
 }
 
-bool TfrmPurchaseInvoice::TakesPurchaseDiscount() const
+bool TfrmPurchaseInvoice::TakesSourceDiscount() const
 {
-    if (!IsReturn() || !FKind.IsPurchase || FIsService || FIsOrder || FIsQuote || !grdTK)
+    if (!IsReturn() || FIsService || FIsOrder || FIsQuote || !grdTK)
         return false;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
-        if (LineFilled(row) && ReturnedPurchase(row) > 0)
+        if (LineFilled(row) && ReturnedInvoice(row) > 0)
             return true;
     return false;
 }
 
-TQorDecimal TfrmPurchaseInvoice::PurchaseDiscountShare(int ARow) const
+TQorDecimal TfrmPurchaseInvoice::SourceDiscountShare(int ARow) const
 {
     if (!LineFilled(ARow))
         return {};
-    const auto purchase = FPurchaseDiscounts.constFind(ReturnedPurchase(ARow));
-    if (purchase == FPurchaseDiscounts.constEnd() || purchase->first.IsZero() || purchase->second.IsZero())
+    const auto source = FSourceDiscounts.constFind(ReturnedInvoice(ARow));
+    if (source == FSourceDiscounts.constEnd() || source->first.IsZero() || source->second.IsZero())
         return {};
-    return RoundDecimal(TQorDecimal::MulDiv(Cell(icAmount, ARow), purchase->first, purchase->second), FCurrInfo.DEC);
+    return RoundDecimal(TQorDecimal::MulDiv(Cell(icAmount, ARow), source->first, source->second), FCurrInfo.DEC);
 }
 
-void TfrmPurchaseInvoice::TakePurchaseDiscount()
+void TfrmPurchaseInvoice::TakeSourceDiscount()
 {
-    if (!TakesPurchaseDiscount() || !Connection())
+    if (!TakesSourceDiscount() || !Connection())
         return;
     QStringList unread;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
-        const qint64 purchase = LineFilled(row) ? ReturnedPurchase(row) : 0;
-        if (purchase > 0 && !FPurchaseDiscounts.contains(purchase) && !unread.contains(QString::number(purchase)))
-            unread << QString::number(purchase);
+        const qint64 source = LineFilled(row) ? ReturnedInvoice(row) : 0;
+        if (source > 0 && !FSourceDiscounts.contains(source) && !unread.contains(QString::number(source)))
+            unread << QString::number(source);
     }
     if (!unread.isEmpty()) {
         for (const QString &id : std::as_const(unread))
-            FPurchaseDiscounts.insert(id.toLongLong(), {});
-        // Both are stored in the book currency: their ratio is the same in every currency.
+            FSourceDiscounts.insert(id.toLongLong(), {});
+        // Both are stored in the book currency: their ratio is the same in every currency. Only
+        // invoices of the return's own side count: a purchase's discount is not a sale's.
         const auto rows = ExecuteOrRaise(*Connection(),
                                          QStringLiteral("SELECT ID, DISCOUNTING, ITEMSAMOUNT FROM tblinvoiceheader WHERE ID IN "
-                                                        "(%1) AND SCREENTYPE_ID = 1 AND INVOICETYPE_ID <> %2")
+                                                        "(%1) AND SCREENTYPE_ID = %3 AND INVOICETYPE_ID <> %2")
                                              .arg(SqlIdList(unread.join(u',')))
-                                             .arg(kReturnInvoiceType));
+                                             .arg(kReturnInvoiceType)
+                                             .arg(FKind.ScreenType));
         for (rows->First(); !rows->Eof(); rows->Next())
-            FPurchaseDiscounts.insert(rows->Fields(0).AsInteger(),
+            FSourceDiscounts.insert(rows->Fields(0).AsInteger(),
                                       {TQorDecimal::FromVariant(rows->Fields(1).Value()),
                                        TQorDecimal::FromVariant(rows->Fields(2).Value())});
     }
@@ -89,26 +93,26 @@ TQorDecimal TfrmPurchaseInvoice::ProposedReturnDiscount() const
 {
     TQorDecimal discount;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row)
-        discount += PurchaseDiscountShare(row);
+        discount += SourceDiscountShare(row);
     return discount;
 }
 
-bool TfrmPurchaseInvoice::TakesPurchaseShares() const
+bool TfrmPurchaseInvoice::TakesSourceShares() const
 {
-    return TakesPurchaseDiscount() && !FReturnDiscountTyped;
+    return TakesSourceDiscount() && !FReturnDiscountTyped;
 }
 
 void TfrmPurchaseInvoice::ReturnDiscountTyped()
 {
-    if (!TakesPurchaseDiscount()) {
+    if (!TakesSourceDiscount()) {
         FReturnDiscountTyped = false;
         return;
     }
-    // The purchases' shares are proposed; another amount typed over them is kept, spread over the
+    // The invoices' shares are proposed; another amount typed over them is kept, spread over the
     // lines by their amounts as any header discount is.
     const TQorDecimal typed = Amount(edtDISCOUNTING);
     FReturnDiscountTyped = false;
-    TakePurchaseDiscount();
+    TakeSourceDiscount();
     FReturnDiscountTyped = typed != ProposedReturnDiscount();
     SetAmount(edtDISCOUNTING, typed);
 }

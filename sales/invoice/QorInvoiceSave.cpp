@@ -325,9 +325,9 @@ bool TfrmPurchaseInvoice::DoRecordData()
         // A rate no bank quotes, typed and saved at once, is refused here as where it is typed.
         if (!statusOnly && !TakeTypedRate(edtRATE, FCurrInfo.RATE))
             return false;
-        // A return takes back the discounts of its purchases as they stand when it is saved.
-        if (!statusOnly && TakesPurchaseDiscount()) {
-            FPurchaseDiscounts.clear();
+        // A return takes back the discounts of its invoices as they stand when it is saved.
+        if (!statusOnly && TakesSourceDiscount()) {
+            FSourceDiscounts.clear();
             DoUpdateTotal();
         }
         QString code = statusOnly ? edtCODE->text() : DrawVoucherNumber(*this, edtCODE->text());

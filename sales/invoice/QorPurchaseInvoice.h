@@ -326,12 +326,13 @@ public:
     // currency's decimals; the last line with an amount takes what rounding left, so that the
     // shares add up to the discount. 0 where the discount is not on the goods' cost.
     TQorDecimal CostDiscountInBook(int ARow) const;
-    // Goods sent back to their supplier take back their purchase's header discount with them:
-    // a return whose lines name the purchases they come from carries, line by line, the line's
-    // amount times its purchase's discount over that purchase's line amounts (rounded to the
-    // currency's decimals), and its discount box shows their sum.
-    bool TakesPurchaseDiscount() const;
-    TQorDecimal PurchaseDiscountShare(int ARow) const;
+    // Goods given back take their invoice's header discount back with them, to a supplier as from
+    // a customer: a return whose lines name the invoices they come from (purchases or sales, as
+    // the return is) carries, line by line, the line's amount times its invoice's discount over
+    // that invoice's line amounts (rounded to the currency's decimals), and its discount box
+    // shows their sum.
+    bool TakesSourceDiscount() const;
+    TQorDecimal SourceDiscountShare(int ARow) const;
     // The stored line of grid row ARow: the one the save under way wrote, else the one loaded
     // (0 when there is none yet).
     qint64 SavedLineID(int ARow) const;
@@ -475,20 +476,20 @@ private:
     bool FSourceTyped = false;
     // The source whose lines the box brought last (0 after a clear).
     qint64 FSourceTaken = 0;
-    // The purchases a return's lines take back: their header discount and line amounts, by ID.
-    QHash<qint64, QPair<TQorDecimal, TQorDecimal>> FPurchaseDiscounts;
-    // The purchase grid row ARow takes back (0 when none): the line's own, else the voucher's.
-    qint64 ReturnedPurchase(int ARow) const;
-    // Reads the discount of each purchase the lines take back and puts its shares' sum in the
+    // The invoices a return's lines take back: their header discount and line amounts, by ID.
+    QHash<qint64, QPair<TQorDecimal, TQorDecimal>> FSourceDiscounts;
+    // The invoice grid row ARow takes back (0 when none): the line's own, else the voucher's.
+    qint64 ReturnedInvoice(int ARow) const;
+    // Reads the discount of each invoice the lines take back and puts its shares' sum in the
     // discount box.
-    void TakePurchaseDiscount();
+    void TakeSourceDiscount();
     // A line taken back to the supplier proposes no more than the store still holds of its goods
     // (and lot): a purchase partly sold sends back what is left.
     void ProposeWhatIsLeft(int ARow);
-    // What the purchases' shares add up to on the return's lines.
+    // What the invoices' shares add up to on the return's lines.
     TQorDecimal ProposedReturnDiscount() const;
-    // The return's lines take their purchases' discount shares: the user typed no other discount.
-    bool TakesPurchaseShares() const;
+    // The return's lines take their invoices' discount shares: the user typed no other discount.
+    bool TakesSourceShares() const;
     // The discount left by the user on a return: his own when it differs from the shares proposed.
     void ReturnDiscountTyped();
     bool FReturnDiscountTyped = false;

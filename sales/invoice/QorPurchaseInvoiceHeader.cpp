@@ -333,8 +333,8 @@ TQorDecimal TfrmPurchaseInvoice::LineAmounts() const
 
 TQorDecimal TfrmPurchaseInvoice::HeaderDiscountShare(int ARow, const TQorDecimal *AAmounts) const
 {
-    if (TakesPurchaseShares())
-        return PurchaseDiscountShare(ARow);
+    if (TakesSourceShares())
+        return SourceDiscountShare(ARow);
     const TQorDecimal discount = Amount(edtDISCOUNTING);
     if (discount.IsZero() || !LineFilled(ARow))
         return {};
@@ -371,7 +371,7 @@ void TfrmPurchaseInvoice::DoUpdateTotal()
 {
     if (FIsLoadData || !grdTK)
         return;
-    TakePurchaseDiscount();
+    TakeSourceDiscount();
     TaxAfterHeaderDiscount();
     TInvoiceTotalsInput in;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {

@@ -97,6 +97,15 @@ protected:
         }
         return out.join(QStringLiteral(" | "));
     }
+    // A return's first line's amount, its discount, the line's VAT and the total, as shown.
+    static QString shownFigures(const Form &AForm)
+    {
+        return QStringList({AForm.Cell(icAmount, 1).ToString(),
+                            TQorDecimal::FromDouble(AForm.edtDISCOUNTING->FloatValue()).ToString(),
+                            AForm.Cell(icTaxAmount, 1).ToString(),
+                            TQorDecimal::FromDouble(AForm.edtPayment->FloatValue()).ToString()})
+            .join(u' ');
+    }
     // A sale on credit of AQty at 200,000 dated ADay.
     void sold(int ADay, int AItem, const char *AQty, int AStore = kStore)
     {
@@ -476,12 +485,7 @@ TEST_F(InvoiceReturnTest, AReturnTakesBackItsShareOfThePurchasesDiscount)
 
         auto back = returnOf(purchase->GetCardID(), 2, "4");
         EXPECT_EQ(back->grdTK->Cells(icPackage, 1), QString::fromLatin1(c.Lot));
-        EXPECT_EQ(QStringList({back->Cell(icAmount, 1).ToString(),
-                               TQorDecimal::FromDouble(back->edtDISCOUNTING->FloatValue()).ToString(),
-                               back->Cell(icTaxAmount, 1).ToString(),
-                               TQorDecimal::FromDouble(back->edtPayment->FloatValue()).ToString()})
-                      .join(u' '),
-                  QString::fromLatin1(c.Shown));
+        EXPECT_EQ(shownFigures(*back), QString::fromLatin1(c.Shown));
         saved(*back);
         const qint64 id = back->GetCardID();
         const auto left = [] { return balance("1561") + u' ' + balance("331") + u' ' + balance("1331"); };
@@ -572,6 +576,75 @@ TEST_F(InvoiceReturnTest, AReturnNamingNoPurchaseKeepsTheDiscountTyped)
     EXPECT_EQ(discount(*back), QStringLiteral("50000")) << "a line changed";
     saved(*back);
     EXPECT_EQ(discount(*voucher(40, 0, back->GetCardID())), QStringLiteral("50000")) << "opened again";
+}
+
+// 20 bought at 100,000; a sale of 10 at 200,000 less 200,000 on the invoice, VAT 10 % of
+// 1,800,000 = 180,000: 131 1,980,000. The customer brings 4 back: they take back 4/10 of the discount, 4/10 x 200,000 =
+// 80,000 (shown -80,000, signed as the return's amounts), proposed when the return names the
+// sale, typed by the clerk when it does not. Revenue given back 800,000 - 80,000 = 720,000, VAT
+// 72,000, the customer credited 792,000 (not 880,000): 531 debited 800,000 and the discount
+// credited back to the account the sale's discount was debited to (5111), 80,000, never to 632;
+// the goods come back at their cost, 4 x 100,000 = 400,000 from 632. 131 is left 1,980,000 -
+// 792,000 = 1,188,000, what the receipt form proposes. In dollars, 10 at 8 less 8 dollars at
+// 25,000: the same đồng, 28.80 + 2.88 = 31.68 dollars shown. Also saved again and after a
+// recalculation.
+TEST_F(InvoiceReturnTest, ACustomersReturnTakesBackItsShareOfTheSalesDiscount)
+{
+    const QString posted = QStringLiteral("131 -792000 | 1561 400000 | 33311 72000 | 5111 -80000 | 531 800000 | 632 -400000");
+    const struct
+    {
+        const char *name;
+        int item;
+        int currency;
+        const char *price, *discount;
+        bool named; // the return names the sale; else its line and discount are typed
+        const char *shown;
+    } cases[] = {
+        {"named, first in, first out", kWine, 1, "200000", "200000", true, "-800000 -80000 -72000 -792000"},
+        {"typed, first in, first out", kWine, 1, "200000", "200000", false, "-800000 -80000 -72000 -792000"},
+        {"named, last in, first out", kLifo, 1, "200000", "200000", true, "-800000 -80000 -72000 -792000"},
+        {"named, dollars", kWine, kUsd, "8", "8", true, "-32 -3.2 -2.88 -31.68"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        bought(1, 1, {{c.item, "20", "100000"}});
+        auto sale = voucher(45, kCredit);
+        dated(*sale, 2);
+        sale->ebtCURRENCY_ID->SQLLookup()->SetID(c.currency);
+        lines(*sale, {{c.item, "10", c.price}});
+        leave(sale->edtDISCOUNTING, QString::fromLatin1(c.discount));
+        sale->DoUpdateTotal();
+        saved(*sale);
+        ASSERT_EQ(balance("131"), QStringLiteral("1980000"));
+
+        auto back = voucher(45, kCredit);
+        back->SetInvoiceTypeID(kReturnInvoiceType);
+        dated(*back, 3);
+        if (c.named) {
+            back->ebtOrderID->SQLLookup()->SetID(sale->GetCardID());
+            ASSERT_TRUE(back->LineFilled(1)) << "the sale's line is taken over";
+            typeIn(*back, icQty, 1, QStringLiteral("4"));
+        } else {
+            back->ebtOBJECT_ID->SQLLookup()->SetID(kCustomer);
+            lines(*back, {{c.item, "4", c.price}});
+            leave(back->edtDISCOUNTING, QStringLiteral("-80000"));
+        }
+        back->DoUpdateTotal();
+        EXPECT_EQ(shownFigures(*back), QString::fromLatin1(c.shown));
+        saved(*back);
+        const qint64 id = back->GetCardID();
+        EXPECT_EQ(net(id), posted);
+        EXPECT_EQ(balance("131"), QStringLiteral("1188000"));
+
+        auto again = voucher(45, 0, id);
+        again->grdTK->SetIsDirty(true);
+        saved(*again);
+        EXPECT_EQ(net(id), posted) << "saved again";
+        RecalcAllCosts(cnn(), CurrentPeriodID, QDateTime(periodStart, QTime(0, 0)), nullptr, nullptr, QString(), rcmFromBalance);
+        EXPECT_EQ(net(id), posted) << "recalculated";
+        EXPECT_EQ(balance("131") + u' ' + balance("632"), QStringLiteral("1188000 600000")) << "recalculated";
+    }
 }
 
 } // namespace invsave
