@@ -966,7 +966,8 @@ void TfrmQorListBoxSeach::cmdOkClick()
         if (!MenuItemCancelled(mnSelect))
             ChooseRows();
     } catch (const std::exception &error) {
-        MsgBox(ExceptionText(error), 16, windowTitle());
+        // Under the program's title: the user knows no window named after the list.
+        MsgBox(ExceptionText(error), 16);
     }
     FIsDoing = false;
     EnableEvents = true;

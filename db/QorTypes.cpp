@@ -14,8 +14,8 @@ struct ColumnCaption
 
 // The captions of the fields that lists and lookups show, written as a lookup's header shows
 // them; a list's header shows them in capitals. A field that is missing here is shown by its
-// name, which the user cannot read: every field that a catalog's list or lookup selects is here.
-constexpr std::array<ColumnCaption, 32> FieldCaptions{{
+// name in capitals (a price column is headed PRICE).
+constexpr std::array<ColumnCaption, 31> FieldCaptions{{
     {u"CODE", u"Mã"},
     {u"NAME", u"Tên"},
     {u"BALANCE", u"Số dư"},
@@ -44,7 +44,6 @@ constexpr std::array<ColumnCaption, 32> FieldCaptions{{
     {u"SALEACCOUNT_ID", u"TK bán hàng"},
     {u"TAX_ID", u"Thuế"},
     {u"UNIT_ID", u"ĐVT"},
-    {u"PRICE", u"Đơn giá"},
     {u"DATE", u"Ngày"},
     {u"INDEX", u"Thứ tự"},
     {u"MODEL", u"Mẫu mã"},

@@ -397,8 +397,10 @@ TEST(SearchList, EveryEndOfAChoiceClosesTheList)
         EXPECT_TRUE(list.EnableEvents) << c.name;
         EXPECT_EQ(on.edit->text(), QString::fromUtf16(c.text)) << c.name;
         EXPECT_EQ(sink.shown().size(), c.message ? 1 : 0) << c.name;
-        if (c.message && !sink.shown().isEmpty())
+        if (c.message && !sink.shown().isEmpty()) {
             EXPECT_EQ(sink.last().text, QStringLiteral("Không ghi được dòng đã chọn.")) << c.name;
+            EXPECT_EQ(sink.last().title, QGuiApplication::applicationDisplayName()) << c.name;   // not "Search Window"
+        }
     }
 }
 

@@ -157,7 +157,7 @@ TEST(QorTypes, DefaultColumnCaptions)
         {ctCurrency, u"rate", u"TỶ GIÁ"},
         {ctUnitCalc, u"rate", u"TỶ LỆ"},
         {ctUnknown, u"RATE", u"TỶ LỆ"},
-        {ctCurrency, u"Price", u"ĐƠN GIÁ"},
+        {ctCurrency, u"Price", u"PRICE"},   // a field not named in the table: its own name
         {ctInventory, u"CodeMaker", u"MÃ VẠCH NSX"},
         {ctService, u"PURCHASEACCOUNT_ID", u"TK MUA HÀNG"},
         {ctPaymentKind, u"SALEACCOUNT_ID", u"TK BÁN HÀNG"},
