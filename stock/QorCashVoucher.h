@@ -154,19 +154,24 @@ private:
     };
     THeaderObject ResolveHeaderObject() const;
     bool WriteLines(qint64 AID, bool ANew, const THeaderObject &AHeader);
-    // Money given back against an advance in another currency: the invoice that held the advance
-    // and the debt (book currency) the line moves; Invoice 0 for any other line.
-    struct TAdvanceRefund
+    // Money in another currency on a partner's debt account (a receivable or a payable), paid
+    // towards the debt or given back: the invoice in that currency it meets (the partner's oldest
+    // that owes, or that holds an advance for money given back) and the debt (book currency) the
+    // line moves by the rule of the payment against invoices; Invoice 0 for any other line.
+    struct TDebtSettled
     {
         qint64 Invoice = 0;
         TQorDecimal Moved;
     };
-    TAdvanceRefund RefundOfAdvance(int ARow, qint64 AAccount, bool ACashOnDebit, const TQorDecimal &AMoney, qint64 AID,
-                                   const THeaderObject &AHeader);
+    TDebtSettled DebtOfLine(int ARow, qint64 AAccount, bool ACashOnDebit, const TQorDecimal &AMoney, qint64 AID,
+                            const THeaderObject &AHeader);
     // The line without a number that takes the difference between the money and the debt it
     // moves to 515 or 635; every save writes it again.
-    void WriteRefundDifference(qint64 AID, const TAdvanceRefund &ARefund, const TQorDecimal &AMoney, qint64 AAccount,
-                               bool ACashOnDebit, const QString &AObjectPair, qint64 AStore);
+    void WriteRateDifference(qint64 AID, const TDebtSettled &ASettled, const TQorDecimal &AMoney, qint64 AAccount,
+                             bool ACashOnDebit, const QString &AObjectPair, qint64 AStore);
+    // A line on a customers' receivable whose partner is a supplier, or on a suppliers' payable
+    // whose partner is a customer, is refused in words naming the line; nothing is written.
+    bool RefusePartnerOfAnotherKind(const THeaderObject &AHeader);
     // A new rate; the lines of a stored voucher are written again in book currency.
     void SetRate(const TQorDecimal &ARate);
 

@@ -183,6 +183,8 @@ bool TfrmReceiveDetails::DoRecordData()
         if (!ebtOBJECT_ID->AllowEmpty() && RefuseEmptyVoucherObject(lblObject, chbSearchInCard, ebtOBJECT_ID, memOBJECTNAME))
             return false;
         const THeaderObject header = ResolveHeaderObject();
+        if (RefusePartnerOfAnotherKind(header))
+            return false;
         const TCashTotals totals = CalcTotals();
         const TQorDecimal rate = FCurrInfo.RATE;
         const QString name = SavedVoucherDescription(FsName, memNAME->toPlainText(), edtCODE->text(), InvoiceCODE,
@@ -285,10 +287,10 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
                                 QStringLiteral(",SYMBOL = ") + quoted(grdTK->Cells(cvSymbol, row).trimmed()) +
                                 QStringLiteral(",NAME2 = ") + quoted(grdTK->Cells(cvGoods, row).trimmed()) +
                                 QStringLiteral(",BILLDATE = ") + date;
-        // Money given back against an advance in another currency moves the debt by what the
-        // advance was booked at; the line names the invoice that held it.
-        const TAdvanceRefund refund = RefundOfAdvance(row, account, cashOnDebit, money, AID, AHeader);
-        const TQorDecimal posted = refund.Invoice > 0 && refund.Moved < money ? refund.Moved : money;
+        // Money in another currency on a partner's debt moves it by what the debt is booked at;
+        // the line names the invoice it meets.
+        const TDebtSettled settled = DebtOfLine(row, account, cashOnDebit, money, AID, AHeader);
+        const TQorDecimal posted = settled.Invoice > 0 && settled.Moved < money ? settled.Moved : money;
         const QStringList set{
             QStringLiteral("LINE = ") + QString::number(line),
             QStringLiteral("DEBITACCOUNT_ID = ") + id(cashOnDebit ? cash : account),
@@ -298,7 +300,7 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
             QStringLiteral("ITEMSAMOUNT = ") + number(money),
             QStringLiteral("AMOUNT = ") + number(posted),
             QStringLiteral("AMOUNT2 = ") + number(posted),
-            QStringLiteral("INVOICEHEADER2_ID = ") + id(refund.Invoice),
+            QStringLiteral("INVOICEHEADER2_ID = ") + id(settled.Invoice),
             QStringLiteral("STOCK_ID = ") + id(store),
             QStringLiteral("STOCKISSUE_ID = ") + id(store),
             QStringLiteral("TAX_ID = ") + id(taxID),
@@ -315,8 +317,8 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
             sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(info->DetailID);
         DoChangeDetailSQL(int(AID), row, sql);
         const int changed = cnn.ExecuteDirect(sql);
-        if (refund.Invoice > 0 && refund.Moved != money)
-            WriteRefundDifference(AID, refund, money, account, cashOnDebit, objectPair, store);
+        if (settled.Invoice > 0 && settled.Moved != money)
+            WriteRateDifference(AID, settled, money, account, cashOnDebit, objectPair, store);
         // A line saved again unchanged is still there and needs its tax row back.
         if (std::max(changed, cnn.RowsMatched()) <= 0 || taxID <= 0 || tax.IsZero())
             continue;
@@ -346,21 +348,37 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
     return true;
 }
 
-TfrmReceiveDetails::TAdvanceRefund TfrmReceiveDetails::RefundOfAdvance(int ARow, qint64 AAccount, bool ACashOnDebit,
-                                                                        const TQorDecimal &AMoney, qint64 AID,
-                                                                        const THeaderObject &AHeader)
+namespace {
+
+// The kinds of debt account a partner's line stands on: the chart's categories of receivables
+// and of payables.
+bool receivableCategory(int ACategory)
 {
-    TAdvanceRefund refund;
+    return ACategory == 10 || ACategory == 13 || ACategory == 15;
+}
+
+bool payableCategory(int ACategory)
+{
+    return ACategory == 9 || ACategory == 14 || ACategory == 16;
+}
+
+} // namespace
+
+TfrmReceiveDetails::TDebtSettled TfrmReceiveDetails::DebtOfLine(int ARow, qint64 AAccount, bool ACashOnDebit,
+                                                                const TQorDecimal &AMoney, qint64 AID,
+                                                                const THeaderObject &AHeader)
+{
+    TDebtSettled settled;
     const qint64 currency = ebtCURRENCY_ID->SQLLookup()->ID();
     if (currency <= 0 || currency == SessionInfo[lrCurrencyID].toLongLong() || AMoney.IsZero())
-        return refund;
-    // A refund raises the partner's debt again: a receivable debited (money given back to a
-    // customer) or a payable credited (money a supplier gives back).
+        return settled;
     const int category = GetAccountCatID(*Connection(), int(AAccount));
-    const bool receivable = category == 10 || category == 13 || category == 15;
-    const bool payable = category == 9 || category == 14 || category == 16;
-    if (!(receivable && !ACashOnDebit) && !(payable && ACashOnDebit))
-        return refund;
+    const bool receivable = receivableCategory(category);
+    if (!receivable && !payableCategory(category))
+        return settled;
+    // Money coming in on a receivable, or going out on a payable, pays towards the debt; the
+    // other way round it gives money back and raises the debt again.
+    const bool pays = receivable == ACashOnDebit;
     int objectType = AHeader.Type;
     qint64 object = AHeader.ID;
     if (CardID(cvObject, ARow) > 0) {
@@ -368,27 +386,62 @@ TfrmReceiveDetails::TAdvanceRefund TfrmReceiveDetails::RefundOfAdvance(int ARow,
         objectType = CardTypeToObjectType(grdTK->GetCellCardDetails(cvObject, ARow)->CardType);
     }
     if (object <= 0 || (objectType != otCustomer && objectType != otSupplier))
-        return refund;
-    const TInvoiceAdvance advance = FindInvoiceAdvance(*Connection(), receivable, objectType, object, currency, AID,
-                                                       CurrentPeriodID, FCurrInfo.DEC);
-    if (advance.Invoice <= 0)
-        return refund;
-    refund.Invoice = advance.Invoice;
-    refund.Moved = RoundDecimal(AdvanceRefundMoved(advance, TQorDecimal::Div(AMoney, BookRate())),
-                                std::max(0, SessionInfo[lrCurrencyDecimals].toInt()));
-    return refund;
+        return settled;
+    const TInvoiceDebt debt = FindInvoiceDebt(*Connection(), receivable, objectType, object, currency, AID,
+                                              CurrentPeriodID, FCurrInfo.DEC, !pays);
+    if (debt.Invoice <= 0)
+        return settled;
+    const TQorDecimal inCurrency = TQorDecimal::Div(AMoney, BookRate());
+    const TQorDecimal moved = DebtMoved({debt.Book, debt.Currency, debt.Rate}, pays ? inCurrency : -inCurrency, BookRate());
+    settled.Invoice = debt.Invoice;
+    settled.Moved = RoundDecimal(AbsoluteAmount(moved), std::max(0, SessionInfo[lrCurrencyDecimals].toInt()));
+    return settled;
 }
 
-void TfrmReceiveDetails::WriteRefundDifference(qint64 AID, const TAdvanceRefund &ARefund, const TQorDecimal &AMoney,
-                                               qint64 AAccount, bool ACashOnDebit, const QString &AObjectPair, qint64 AStore)
+bool TfrmReceiveDetails::RefusePartnerOfAnotherKind(const THeaderObject &AHeader)
+{
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        const qint64 account = CardID(cvAccount, row);
+        if (!LineFilled(row) || account <= 0)
+            continue;
+        const bool lineObject = CardID(cvObject, row) > 0;
+        const int objectType =
+            lineObject ? CardTypeToObjectType(grdTK->GetCellCardDetails(cvObject, row)->CardType) : AHeader.Type;
+        if (objectType != otCustomer && objectType != otSupplier)
+            continue;
+        const int category = GetAccountCatID(*Connection(), int(account));
+        const bool customersDebt = category == 10;
+        const bool suppliersDebt = category == 9;
+        if (!(customersDebt && objectType == otSupplier) && !(suppliersDebt && objectType == otCustomer))
+            continue;
+        const QString code = GetSqlValue(*Connection(), QStringLiteral("SELECT CODE FROM tblaccount WHERE ID = %1").arg(account))
+                                 .toString();
+        MsgBox((customersDebt
+                    ? QStringLiteral("Dòng %1: tài khoản %2 là công nợ phải thu khách hàng nhưng đối tượng của dòng là một nhà cung "
+                                    "cấp. Hãy chọn khách hàng ở cột đối tượng của dòng, hoặc một tài khoản phải trả người bán. "
+                                    "Chứng từ chưa được lưu.")
+                   : QStringLiteral("Dòng %1: tài khoản %2 là công nợ phải trả người bán nhưng đối tượng của dòng là một khách "
+                                    "hàng. Hãy chọn nhà cung cấp ở cột đối tượng của dòng, hoặc một tài khoản phải thu khách hàng. "
+                                    "Chứng từ chưa được lưu."))
+                   .arg(row)
+                   .arg(code),
+               kError);
+        grdTK->GotoCell(lineObject ? cvObject : cvAccount, row);
+        return true;
+    }
+    return false;
+}
+
+void TfrmReceiveDetails::WriteRateDifference(qint64 AID, const TDebtSettled &ASettled, const TQorDecimal &AMoney,
+                                             qint64 AAccount, bool ACashOnDebit, const QString &AObjectPair, qint64 AStore)
 {
     // More money than the debt it moves: the surplus moves the cash account; less: the shortfall
     // moves the debt. Less money going out, or more coming in, is a gain (515), else a loss (635).
-    const bool moreMoney = AMoney > ARefund.Moved;
+    const bool moreMoney = AMoney > ASettled.Moved;
     const bool gain = moreMoney == ACashOnDebit;
     const qint64 side = moreMoney ? ebtDEBITACCOUNT_ID->SQLLookup()->ID() : AAccount;
     const qint64 exchange = ExchangeDifferenceAccount(*Connection(), gain);
-    const QString amount = number(AbsoluteAmount(AMoney - ARefund.Moved));
+    const QString amount = number(AbsoluteAmount(AMoney - ASettled.Moved));
     const QStringList set{
         QStringLiteral("DEBITACCOUNT_ID = ") + id(gain ? side : exchange),
         QStringLiteral("CREDITACCOUNT_ID = ") + id(gain ? exchange : side),
@@ -397,7 +450,7 @@ void TfrmReceiveDetails::WriteRefundDifference(qint64 AID, const TAdvanceRefund 
         QStringLiteral("ITEMSAMOUNT = ") + amount,
         QStringLiteral("AMOUNT = ") + amount,
         QStringLiteral("AMOUNT2 = ") + amount,
-        QStringLiteral("INVOICEHEADER2_ID = ") + id(ARefund.Invoice),
+        QStringLiteral("INVOICEHEADER2_ID = ") + id(ASettled.Invoice),
         QStringLiteral("STOCK_ID = ") + id(AStore),
         QStringLiteral("STOCKISSUE_ID = ") + id(AStore),
         AObjectPair,

@@ -58,8 +58,27 @@ QString InvoiceCurrencyColumnsSql(bool AReceivable, qint64 AOwnVoucher, int APer
         .join(nl);
 }
 
-TInvoiceAdvance FindInvoiceAdvance(TQorConnection &AConnection, bool AReceivable, int AObjectType, qint64 AObject,
-                                   qint64 ACurrency, qint64 AOwnVoucher, int APeriod, int ADecimals)
+TQorDecimal DebtMoved(const TDebtOwed &ADebt, const TQorDecimal &ASettled, const TQorDecimal &AMoneyRate)
+{
+    const TQorDecimal owed = ADebt.Owed;
+    if (ASettled > TQorDecimal()) {
+        if (owed <= TQorDecimal())
+            return TQorDecimal::Mul(ASettled, AMoneyRate);
+        if (ASettled < owed)
+            return TQorDecimal::Mul(ASettled, ADebt.Rate);
+        return ADebt.Book + TQorDecimal::Mul(ASettled - owed, AMoneyRate);
+    }
+    const TQorDecimal refund = -ASettled;
+    const TQorDecimal advance = -owed;
+    if (advance <= TQorDecimal())
+        return TQorDecimal::Mul(ASettled, ADebt.Rate);
+    if (refund < advance)
+        return TQorDecimal::MulDiv(ADebt.Book, refund, advance);
+    return ADebt.Book - TQorDecimal::Mul(refund - advance, ADebt.Rate);
+}
+
+TInvoiceDebt FindInvoiceDebt(TQorConnection &AConnection, bool AReceivable, int AObjectType, qint64 AObject,
+                             qint64 ACurrency, qint64 AOwnVoucher, int APeriod, int ADecimals, bool AAdvance)
 {
     const TDebtSides sides = DebtSides(AReceivable);
     const QString object = QStringLiteral("jd.OBJECTTYPE_ID = %1 AND jd.OBJECT_ID = %2").arg(AObjectType).arg(AObject);
@@ -98,26 +117,38 @@ TInvoiceAdvance FindInvoiceAdvance(TQorConnection &AConnection, bool AReceivable
         const auto dec = [&rows](const char *AName) {
             return TQorDecimal::FromVariant(rows->FieldByName(QString::fromLatin1(AName)).Value());
         };
-        TInvoiceAdvance advance;
-        advance.Invoice = rows->FieldByName(QStringLiteral("ID")).AsLargeInt();
-        advance.Rate = dec("RATE");
-        const TQorDecimal owed = dec("RAISED") - dec("SETTLED");
+        TInvoiceDebt debt;
+        debt.Invoice = rows->FieldByName(QStringLiteral("ID")).AsLargeInt();
+        debt.Rate = dec("RATE");
+        debt.Book = dec("RAISED") - dec("SETTLED");
         // As the payment against invoices counts it: the dollars still owed are (balance + what
         // the payments in its currency took) / its rate - what they paid.
-        const TQorDecimal owedInCurrency =
-            RoundDecimal(TQorDecimal::Div(owed + dec("CURRENCYCLOSED"), advance.Rate) - dec("CURRENCYPAID"), ADecimals);
-        if (owedInCurrency >= TQorDecimal() || owed >= TQorDecimal())
-            continue;
-        advance.Currency = -owedInCurrency;
-        advance.Book = -owed;
-        return advance;
+        debt.Currency =
+            RoundDecimal(TQorDecimal::Div(debt.Book + dec("CURRENCYCLOSED"), debt.Rate) - dec("CURRENCYPAID"), ADecimals);
+        const bool advance = debt.Currency < TQorDecimal() && debt.Book < TQorDecimal();
+        const bool owing = debt.Currency > TQorDecimal() && debt.Book > TQorDecimal();
+        if (AAdvance ? advance : owing)
+            return debt;
     }
     return {};
 }
 
+TInvoiceAdvance FindInvoiceAdvance(TQorConnection &AConnection, bool AReceivable, int AObjectType, qint64 AObject,
+                                   qint64 ACurrency, qint64 AOwnVoucher, int APeriod, int ADecimals)
+{
+    const TInvoiceDebt debt =
+        FindInvoiceDebt(AConnection, AReceivable, AObjectType, AObject, ACurrency, AOwnVoucher, APeriod, ADecimals, true);
+    TInvoiceAdvance advance;
+    if (debt.Invoice <= 0)
+        return advance;
+    advance.Invoice = debt.Invoice;
+    advance.Rate = debt.Rate;
+    advance.Currency = -debt.Currency;
+    advance.Book = -debt.Book;
+    return advance;
+}
+
 TQorDecimal AdvanceRefundMoved(const TInvoiceAdvance &AAdvance, const TQorDecimal &ARefund)
 {
-    if (ARefund < AAdvance.Currency)
-        return TQorDecimal::MulDiv(AAdvance.Book, ARefund, AAdvance.Currency);
-    return AAdvance.Book + TQorDecimal::Mul(ARefund - AAdvance.Currency, AAdvance.Rate);
+    return -DebtMoved({-AAdvance.Book, -AAdvance.Currency, AAdvance.Rate}, -ARefund, AAdvance.Rate);
 }

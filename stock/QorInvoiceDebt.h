@@ -32,6 +32,44 @@ QString SettlingScreens(bool AReceivable);
 // its currency (refunds less) at the rates of their vouchers.
 QString InvoiceCurrencyColumnsSql(bool AReceivable, qint64 AOwnVoucher, int APeriod);
 
+// What a debt stands at as a payment in a currency meets it: Book in the book currency, Owed in
+// the payment's currency (both below 0 for what was paid beyond it, an advance), and Rate, what
+// one unit of Owed is carried at: the invoice's own rate when the money is in the invoice's
+// currency, else the payment's rate.
+struct TDebtOwed
+{
+    TQorDecimal Book;
+    TQorDecimal Owed;
+    TQorDecimal Rate;
+};
+
+// The one rule by which money in a currency moves a partner's debt, whatever form takes it (the
+// payment against invoices, a cash receipt or payment): the debt (book currency, signed as
+// ASettled) that ASettled of the payment's currency moves, the payment made at AMoneyRate. Paid
+// towards the debt: less than owed moves it at the rate it is carried at; all of it closes it
+// to the last đồng, and what is paid beyond is an advance at the payment's rate; nothing owed,
+// all of it is an advance. Given back (ASettled below 0): the advance first, at the rate it was
+// paid at, then the debt opens again at the rate it is carried at. The difference between the
+// money and what it moves is a rate's gain or loss.
+TQorDecimal DebtMoved(const TDebtOwed &ADebt, const TQorDecimal &ASettled, const TQorDecimal &AMoneyRate);
+
+// An invoice in another currency and what it owes: in the invoice's currency (Currency) and in
+// the book currency (Book), both below 0 when it was paid beyond (an advance).
+struct TInvoiceDebt
+{
+    qint64 Invoice = 0;
+    TQorDecimal Rate; // the invoice's own rate
+    TQorDecimal Currency;
+    TQorDecimal Book;
+};
+
+// The oldest invoice of the object (AObjectType, AObject) in the currency ACurrency, of the
+// period, on its debt account (a receivable for AReceivable), counted without the voucher
+// AOwnVoucher, that still owes (AAdvance false) or holds an advance (AAdvance true); Invoice 0
+// when none does. ADecimals: of the currency.
+TInvoiceDebt FindInvoiceDebt(TQorConnection &AConnection, bool AReceivable, int AObjectType, qint64 AObject,
+                             qint64 ACurrency, qint64 AOwnVoucher, int APeriod, int ADecimals, bool AAdvance);
+
 // The advance an invoice in another currency holds: paid beyond it, in the invoice's currency
 // (Currency) and at what it was booked at (Book), both above 0.
 struct TInvoiceAdvance
@@ -48,7 +86,7 @@ struct TInvoiceAdvance
 TInvoiceAdvance FindInvoiceAdvance(TQorConnection &AConnection, bool AReceivable, int AObjectType, qint64 AObject,
                                    qint64 ACurrency, qint64 AOwnVoucher, int APeriod, int ADecimals);
 
-// The debt (in the book currency) that giving ARefund of the invoice's currency back moves: the
-// advance first, at the rate it was paid at (its share of Book), then beyond it at the invoice's
-// own rate.
+// The debt (in the book currency) that giving ARefund of the invoice's currency back moves, by
+// DebtMoved: the advance first, at the rate it was paid at (its share of Book), then beyond it at
+// the invoice's own rate.
 TQorDecimal AdvanceRefundMoved(const TInvoiceAdvance &AAdvance, const TQorDecimal &ARefund);

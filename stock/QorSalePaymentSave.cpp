@@ -22,6 +22,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
 #include "stock/QorExchangeAccounts.h"
+#include "stock/QorInvoiceDebt.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "stock/QorStockReceive.h"
 #include "catalogs/vouchers/QorVoucherRecord.h"
@@ -331,30 +332,10 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
 
 TQorDecimal TfrmSalePayment::DebtMoved(const TInvoicePaymentRow &ARow, const TQorDecimal &ASettled) const
 {
-    const TQorDecimal rate = BookRate();
     // Paid in the invoice's own currency, its debt is carried at the invoice's rate; any other
     // way, at what the money is worth.
-    const TQorDecimal debtRate = PaysInInvoiceCurrency(ARow) ? ARow.Rate : rate;
-    const TQorDecimal owed = RowBalance(ARow);
-    if (ASettled > TQorDecimal()) {
-        // Nothing owed: all of it is an advance. Less than owed: a part of the debt. The whole
-        // debt, to the last cent of the voucher's currency, closes all of it in both currencies,
-        // and what is paid beyond is an advance at the voucher's rate.
-        if (owed <= TQorDecimal())
-            return TQorDecimal::Mul(ASettled, rate);
-        if (ASettled < owed)
-            return TQorDecimal::Mul(ASettled, debtRate);
-        return ARow.Balance + TQorDecimal::Mul(ASettled - owed, rate);
-    }
-    // A refund gives back the advance first, at the rate it was paid at (the invoice's book
-    // balance for what it owes below 0), then opens the debt again at the rate it is carried at.
-    const TQorDecimal refund = -ASettled;
-    const TQorDecimal advance = -owed;
-    if (advance <= TQorDecimal())
-        return TQorDecimal::Mul(ASettled, debtRate);
-    if (refund < advance)
-        return TQorDecimal::MulDiv(ARow.Balance, refund, advance);
-    return ARow.Balance - TQorDecimal::Mul(refund - advance, debtRate);
+    const TQorDecimal rate = BookRate();
+    return ::DebtMoved({ARow.Balance, RowBalance(ARow), PaysInInvoiceCurrency(ARow) ? ARow.Rate : rate}, ASettled, rate);
 }
 
 TQorDecimal TfrmSalePayment::RateDifference(const TInvoicePaymentRow &ARow, const TQorDecimal &APayment,
