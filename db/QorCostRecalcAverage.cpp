@@ -303,8 +303,8 @@ std::unique_ptr<dac::DataSet> lastLineBefore(TQorConnection &cnn, const TRecalcS
 }
 
 // The running values each item's range starts from: those left by its last line before the
-// date, in all the company's stores. From an empty stock, only the average is kept (for issues
-// before any receipt). The walk may have read the scope's one item's line alongside its rows.
+// date, in all the company's stores. The walk may have read the scope's one item's line alongside
+// its rows.
 QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scope, const TCostRows &walk,
                                    const QList<int> &items)
 {
@@ -338,10 +338,7 @@ QHash<int, TAverageState> openings(TQorConnection &cnn, const TRecalcScope &scop
     for (const dac::DataSet *rows : found) {
         const int cItem = Column(*rows, "ITEM_ID");
         for (int r = 0; r < rows->RecordCount(); ++r) {
-            TAverageState s = RunningBalanceAt(*rows, r);
-            if (scope.Mode == rcmFromEmpty)
-                s.Qty = TQorDecimal();
-            result.insert(IntAt(*rows, r, cItem), s);
+            result.insert(IntAt(*rows, r, cItem), RunningBalanceAt(*rows, r));
         }
     }
     return result;
@@ -437,6 +434,12 @@ int RecalcMovingAverage(TQorConnection &AConnection, const TRecalcScope &AScope)
                     AScope.Step(++done);
                 item = rowItem;
                 state = openingStates.value(item);
+                // From an empty stock, an item whose range opens with a receipt restarts from it
+                // alone; one whose range opens with an issue or a transfer still holds the units
+                // before the date, which that line takes from.
+                const bool opensWithReceipt = IntAt(rows, r, c.Receipt) != 0 && IntAt(rows, r, c.Issue) == 0;
+                if (AScope.Mode == rcmFromEmpty && opensWithReceipt)
+                    state.Qty = TQorDecimal();
             }
             walkLine(rows, r, c, state, writer);
         }

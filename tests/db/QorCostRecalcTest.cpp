@@ -268,6 +268,32 @@ TEST_F(QorCostRecalcTest, MovingAverageFromADateStartsFromTheLinesBeforeIt)
     EXPECT_EQ(cost(3), QStringLiteral("150/900/900"));
 }
 
+// 10 @ 100 held before the date; the range opens with an issue of 4, then 10 come in at 200 and 5
+// go. Whichever way the average starts, the issue takes from the 10 held: 6 @ 100 left, the issue
+// 4 x 100 = 400; the receipt makes (600 + 2,000) / 16 = 162.5; the 5 cost 5 x 162.5 = 812.5 and 11
+// are left. An average carried from a negative quantity would cost them 266.67, above both prices.
+TEST_F(QorCostRecalcTest, MovingAverageFromADateInsideTheStockTakesTheUnitsHeldBeforeIt)
+{
+    for (const int mode : {int(rcmFromEmpty), int(rcmFromBalance)}) {
+        SCOPED_TRACE(mode);
+        EmptyVouchersAndGoods();
+        AddItem(1, 1);
+        AddVoucher(1, QStringLiteral("2024-02-01"));
+        AddLine({.ID = 1, .Voucher = 1, .Item = 1, .Qty = "10", .UnitCost = "100", .QtyBalance = "10", .CostBalance = "100"});
+        AddVoucher(2, QStringLiteral("2024-03-01"));
+        AddLine({.ID = 2, .Voucher = 2, .Item = 1, .Kind = LineKind::Issue, .Qty = "4"});
+        AddVoucher(3, QStringLiteral("2024-03-02"));
+        AddLine({.ID = 3, .Voucher = 3, .Item = 1, .Qty = "10", .UnitCost = "200"});
+        AddVoucher(4, QStringLiteral("2024-03-03"));
+        AddLine({.ID = 4, .Voucher = 4, .Item = 1, .Kind = LineKind::Issue, .Qty = "5"});
+
+        recalc(QStringLiteral("2024-03-01"), 1, mode);
+        EXPECT_EQ(balance(2) + u' ' + cost(2), QStringLiteral("6@100 100/400/400"));
+        EXPECT_EQ(balance(3), QStringLiteral("16@162.5"));
+        EXPECT_EQ(balance(4) + u' ' + cost(4), QStringLiteral("11@162.5 162.5/812.5/812.5"));
+    }
+}
+
 // The range opens with the balance stored on the last line before it in posting order: on the
 // last day, the later screen type, then the higher voucher, then the higher line.
 TEST_F(QorCostRecalcTest, MovingAverageOpensFromTheLastLineBeforeTheDateInPostingOrder)
