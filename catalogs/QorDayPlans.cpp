@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -145,6 +146,7 @@ bool TfrmDayPlans::DoLoadData()
 {
     std::memset(FCurrent, 0, sizeof FCurrent);
     std::memset(FStored, 0, sizeof FStored);
+    FWrittenPending = false;
     FMonthID = 1;
     if (!Ready())
         return false;
@@ -245,10 +247,18 @@ bool TfrmDayPlans::DoRecordData()
         return false;
     QStringList inserts;
     QStringList deletes;
+    // What the table holds for each day once this save is committed: a new card's days start
+    // empty, a stored card's as stored; a day this save writes nothing to keeps what it held.
+    if (IsEdit())
+        std::memcpy(FWritten, FStored, sizeof FWritten);
+    else
+        std::memset(FWritten, 0, sizeof FWritten);
+    FWrittenPending = true;
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= GetDayNumber(month, Year()); ++day) {
             const double *current = FCurrent[month][day];
             const double *stored = FStored[month][day];
+            double *written = FWritten[month][day];
             const bool plan = HasPlan(current, FValueCount);
             if (!IsEdit()) {
                 if (plan)
@@ -260,7 +270,13 @@ bool TfrmDayPlans::DoRecordData()
                 inserts << InsertRow(month, day, current);
             } else if (AllZero(current, FValueCount) && HasPlan(stored, FValueCount)) {
                 deletes << DeleteKey(month, day);
+                std::fill(written, written + MaxValues + 1, 0.0);
+                continue;
+            } else {
+                continue;
             }
+            if (plan)
+                std::copy(current, current + MaxValues + 1, written);
         }
     }
     const QString crlf = QStringLiteral("\r\n");
@@ -271,7 +287,15 @@ bool TfrmDayPlans::DoRecordData()
     return true;
 }
 
-void TfrmDayPlans::TakeSavedValues() { std::memcpy(FStored, FCurrent, sizeof FStored); }
+void TfrmDayPlans::TakeSavedValues()
+{
+    // What the save wrote, not what the grids show: a day whose amount was not stored (a negative
+    // one) still holds in the table what it held before.
+    if (!FWrittenPending)
+        return;
+    std::memcpy(FStored, FWritten, sizeof FStored);
+    FWrittenPending = false;
+}
 
 void TfrmDayPlans::CopyArray()
 {

@@ -40,7 +40,8 @@ public:
     // Writes the differences from the plans last loaded or saved under the plan's card ID;
     // changes nothing of the form, so a save that has to run again writes the same.
     virtual bool DoRecordData();
-    // After a committed save: what was written counts as stored.
+    // After a committed save: what the last DoRecordData wrote counts as stored (nothing
+    // changes when none ran since the last one taken).
     void TakeSavedValues();
     // The amounts go back to those stored (a copied card takes the stored plans as its own).
     void CopyArray();
@@ -79,6 +80,9 @@ private:
     using TValues = double[13][32][MaxValues + 1];
     TValues FCurrent = {};
     TValues FStored = {};
+    // What the table holds once the last DoRecordData is committed, until TakeSavedValues.
+    TValues FWritten = {};
+    bool FWrittenPending = false;
     int FValueCount;
     int FMonthID = 1;
     QVBoxLayout *FLayout = nullptr;

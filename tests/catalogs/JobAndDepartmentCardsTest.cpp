@@ -184,6 +184,34 @@ TEST_P(PlannedCardTest, StoredDaysAreUpdatedDeletedOrLeftAsTheyChanged)
     EXPECT_EQ(count(QString::fromLatin1(GetParam().PlanTable), QStringLiteral("ID = %1").arg(untouchedRow)), 1);
 }
 
+// Stored 5/3 = 30 and 5/4 = 40. Typed -3 and -4 and saved, nothing is written (a negative amount
+// is not stored); without closing the card, 35 and 0 typed and saved: 5/3 is updated to 35 and
+// 5/4 deleted, the single row 5/3 = 35 (not 30, 35 and 40 side by side). Opened again, May shows
+// 35.00, as its days do.
+TEST_P(PlannedCardTest, ASaveThatStoredNothingLeavesTheStoredDaysAsTheyWere)
+{
+    const qint64 id = insertCard(QStringLiteral("VV-NEG"), QStringLiteral("Sơn sửa"));
+    insertPlan(id, 5, 3, 30);
+    insertPlan(id, 5, 4, 40);
+    auto form = card(id);
+    TfrmCardPlans &p = *form->Plans();
+    typeDay(p, 5, 3, QStringLiteral("-3"));
+    typeDay(p, 5, 4, QStringLiteral("-4"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    EXPECT_EQ(plans(id), (QStringList{QStringLiteral("5/3=30"), QStringLiteral("5/4=40")})) << "nothing written";
+    typeDay(p, 5, 3, QStringLiteral("35"));
+    typeDay(p, 5, 4, QStringLiteral("0"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    EXPECT_EQ(plans(id), QStringList{QStringLiteral("5/3=35")});
+    auto reopened = card(id);
+    TfrmCardPlans &q = *reopened->Plans();
+    EXPECT_EQ(q.sgdMonthPlan->Cells(1, 5), QStringLiteral("35.00"));
+    EXPECT_DOUBLE_EQ(q.Value(5, 3, 1), 35);
+    EXPECT_DOUBLE_EQ(q.Value(5, 4, 1), 0);
+}
+
 TEST_P(PlannedCardTest, ACopyTakesTheStoredPlans)
 {
     const qint64 id = insertCard(QStringLiteral("VV-SRC"), QStringLiteral("Lắp đặt"));
