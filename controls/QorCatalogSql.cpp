@@ -477,7 +477,11 @@ QString SQLFromCardDetails(TQorCardDetails &D, bool AIsGetDataControl)
     CompanyBoundList bound;
     PlainList plain;
     if (companyBoundList(D.CardType, bound)) {
-        if (UserDetails.IsAdmin || !D.RecordWithCompany) {
+        // The stores and the companies a user who is no administrator reaches are his groups',
+        // whether or not their cards are bound to companies: his lists of them, and the check
+        // lists he hands them out with, offer no other.
+        const bool ownReach = !UserDetails.IsAdmin && (D.CardType == ctStock || D.CardType == ctCompany);
+        if (!ownReach && (UserDetails.IsAdmin || !D.RecordWithCompany)) {
             text = bound.plain;
         } else {
             const QString list = bound.byGroups ? UserGroupIDList : UserCompanyIDList;

@@ -14,7 +14,8 @@
 // The list SQL of D. Fills D's empty CardColumns (name, code and balance) and TABLENAME (the
 // table of its kind); a D that already carries SQL gets it back unchanged. Otherwise builds the
 // text from the kind, sets D.SQL, FIELD_ID_NAME and FIELD_CODE_NAME and narrows CardColumns to
-// the columns the text has. AIsGetDataControl asks for the account list without balances. Empty
+// the columns the text has. A user who is no administrator lists only the stores and the
+// companies his groups give him. AIsGetDataControl asks for the account list without balances. Empty
 // (and D.SQL left empty) when D has no table. Raises qor::Error for a table name that is not a
 // plain name or a user list that is not a list of IDs.
 QString SQLFromCardDetails(TQorCardDetails &D, bool AIsGetDataControl);

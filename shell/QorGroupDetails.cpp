@@ -19,6 +19,7 @@
 #include "shell/QorAccessCards.h"
 #include "shell/QorCardCard.h"
 #include "shell/QorCustomCardDetailsRights.h"
+#include "shell/QorUserReach.h"
 #include "util/QorTextParts.h"
 #include "util/SqlGuards.h"
 
@@ -563,16 +564,24 @@ QString TfrmGroup::RefusalBeyondEditor()
 {
     if (UserDetails.IsAdmin)
         return QString();
-    if (IsEdit() && RowData() && RowData()->FieldByName(QStringLiteral("ISADMIN")).AsInteger() == 1)
-        return QStringLiteral("Bạn không có quyền Admin nên không được sửa nhóm \"%1\" có quyền Admin.")
-            .arg(RowData()->FieldByName(QStringLiteral("NAME")).AsString());
+    // A group that reaches more than the editor (an administrators' group among them) is not his
+    // to rename, switch off or strip: the write gate refuses it on every road.
     if (!IsEdit() && chkIsAdmin->isChecked())
         return QStringLiteral("Bạn không có quyền Admin nên không được tạo nhóm có quyền Admin.");
     // A new card's ID is not asked for: asking takes the server's last insert ID as the card's.
     const QString right = RightBeyondEditor(*Connection(), UserDetails, IsEdit() ? int(GetCardID()) : 0, IsEdit(), GridRights());
-    return right.isEmpty() ? QString()
-                           : QStringLiteral("Bạn không được giao cho nhóm %1 mà bạn không có. Hãy bỏ chọn quyền này rồi lưu lại.")
-                                 .arg(right);
+    if (!right.isEmpty())
+        return QStringLiteral("Bạn không được giao cho nhóm %1 mà bạn không có. Hãy bỏ chọn quyền này rồi lưu lại.").arg(right);
+    QList<int> stores;
+    for (const QString &id : FCardCardRecord ? FCardCardRecord->ListedIDs() : QStringList())
+        stores << id.toInt();
+    const QString store = StoreBeyondEditor(*Connection(), UserDetails, stores);
+    if (!store.isEmpty())
+        return QStringLiteral("Bạn không được giao cho nhóm %1 mà bạn không có. Hãy bỏ chọn kho này rồi lưu lại.").arg(store);
+    const QString company = CompanyBeyondEditor(*Connection(), UserDetails, FComapnyRights ? FComapnyRights->ListedIDs() : QList<int>());
+    if (!company.isEmpty())
+        return QStringLiteral("Bạn không được giao cho nhóm %1 mà bạn không có. Hãy gỡ công ty này rồi lưu lại.").arg(company);
+    return QString();
 }
 
 bool TfrmGroup::DoRecordData()

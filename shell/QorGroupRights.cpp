@@ -2,6 +2,7 @@
 
 #include "db/QorDBUtils.h"
 #include "platform/dac/DataSet.h"
+#include "shell/QorUserReach.h"
 #include "util/QorTextParts.h"
 #include "util/SqlGuards.h"
 
@@ -103,6 +104,9 @@ QString GroupBeyondEditor(TQorConnection &AConnection, const TQorUserDetails &AE
         const auto [kind, command] = firstRightBeyond(storedGroupRights(AConnection, groups->Fields(0).AsInteger()), own, {});
         if (kind >= 0)
             return name + QStringLiteral(" có ") + rightText(AConnection, kind, command) + QStringLiteral(" mà bạn không có");
+        const QString place = GroupPlacesBeyondEditor(AConnection, AEditor, {groups->Fields(0).AsInteger()});
+        if (!place.isEmpty())
+            return name + QStringLiteral(" có ") + place + QStringLiteral(" mà bạn không có");
     }
     return QString();
 }

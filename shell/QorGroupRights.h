@@ -51,9 +51,10 @@ int WriteGroupRights(TQorConnection &AConnection, int AGroupID, bool AEditing, c
 
 // For an editor who is no administrator, what a user would gain beyond him in the groups
 // AGroupIDs: the first of them that is an administrators' group, or that holds a right on a
-// command none of the editor's active groups holds (an inactive group counts: switched on later,
-// it would grant it), as a text such as «nhóm "Kế toán" có quyền Admin». Empty for an
-// administrator and when every group stays within the editor's own rights.
+// command none of the editor's active groups holds, or a store or a company they do not give him
+// (an inactive group counts: switched on later, it would grant it), as a text such as «nhóm "Kế
+// toán" có quyền Admin». Empty for an administrator and when every group stays within the
+// editor's own reach.
 QString GroupBeyondEditor(TQorConnection &AConnection, const TQorUserDetails &AEditor, const QList<int> &AGroupIDs);
 
 // For an editor who is no administrator, the first right of ARights (Group: the rights to store)

@@ -23,6 +23,7 @@
 #include "shell/QorCardFormClasses.h"
 #include "shell/QorCustomCardDetailsRights.h"
 #include "shell/QorGroupRights.h"
+#include "shell/QorUserReach.h"
 #include "util/SqlGuards.h"
 
 #include <QLabel>
@@ -221,17 +222,9 @@ QString TfrmUser::RefusalBeyondEditor()
     TQorConnection &cnn = *Connection();
     if (UserDetails.IsAdmin)
         return QString();
-    // A user who holds more than the editor is not his to change (a new password would hand him
-    // that user's rights), nor may he put anyone into a group that holds more than he does.
-    if (IsEdit()) {
-        QList<int> stored;
-        const auto rows = ExecuteOrRaise(cnn, QStringLiteral("SELECT GROUP_ID FROM tblusergroup WHERE USER_ID = %1").arg(GetCardID()));
-        for (rows->First(); !rows->Eof(); rows->Next())
-            stored << rows->Fields(0).AsInteger();
-        const QString beyond = GroupBeyondEditor(cnn, UserDetails, stored);
-        if (!beyond.isEmpty())
-            return QStringLiteral("Bạn không được sửa người truy cập này: người này thuộc %1.").arg(beyond);
-    }
+    // A user who reaches more than the editor (a right, a store, a company) is not his to change
+    // (a new password would hand him that user's reach): the write gate refuses it on every road.
+    // Nor may he put anyone into a group that reaches more than he does.
     QList<int> listed;
     for (const auto &group : Groups())
         listed << group.second;

@@ -3,24 +3,17 @@
 // and groups within his own rights, but no road puts a user into an administrators' group, makes
 // an administrators' group, or hands a group or a user a right he does not hold. Each road is
 // refused with its message and leaves every table as it was.
-#include "ShellCardFixture.h"
+#include "ClerkFixture.h"
 
 #include "controls/QorCatalogSql.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
-#include "controls/QorEdit.h"
-#include "controls/QorEditBtn.h"
 #include "controls/QorMemo.h"
-#include "controls/QorSQLLookup.h"
-#include "db/QorSignIn.h"
 #include "framework/QorCardButtons.h"
 #include "framework/QorCoreCardList.h"
 #include "platform/dac/DataSet.h"
 #include "platform/ui/ModalRunner.h"
-#include "shell/QorGroupDetails.h"
 #include "shell/QorLookupBalances.h"
-#include "shell/QorStartup.h"
-#include "shell/QorUser.h"
 
 #include <QTreeWidget>
 
@@ -28,112 +21,7 @@ using namespace shelltest;
 
 namespace {
 
-constexpr int kAdminGroup = 28;    // "Quản trị hệ thống"
-constexpr int kStoreGroup = 12;    // every right but administration
-constexpr int kCashiers = 9701;    // the clerk's group
-constexpr int kChiefs = 9702;      // a group holding the system settings (155), which the clerk lacks
-constexpr int kClerk = 9711;
-constexpr int kSettings = 155;
-constexpr int kUserCommand = 110, kGroupCommand = 109;
-const QString kPassword = QStringLiteral("thu-ngân-1");
-
-class ClerkClimbTest : public ShellCardFixture
-{
-public:
-    static void SetUpTestSuite()
-    {
-        ShellCardFixture::SetUpTestSuite();
-        RegisterProgramForms(); // the group list the user card picks from
-    }
-
-protected:
-    void SetUp() override
-    {
-        ShellCardFixture::SetUp();
-        // The clerk's group holds what the store group holds and, as the owner left it, the user
-        // and group lists and the change of other groups' records; the chiefs' group holds the
-        // settings besides. The administrator made the groups and himself.
-        Exec(QStringLiteral(
-                 "INSERT IGNORE INTO tblemployee (ID, NAME, LASTNAME, CODE, USER_ID) VALUES (501, 'An', 'Nguyễn Văn', 'NV501', 1);"
-                 "INSERT INTO tblgroup (ID, NAME, ISADMIN, INACTIVE, TRANSVIEWTYPE, TIMETOLOCKTRANS) VALUES"
-                 " (%1, 'Thu ngân kho 1', 0, 0, 4, -1), (%2, 'Kế toán trưởng', 0, 0, 4, -1);"
-                 "UPDATE tblgroup SET ALLOWCHANGETRANSOTHERCGROUP = 1 WHERE ID = %1;"
-                 "UPDATE tblgroup SET USER_ID = 1 WHERE ID IN (%2, 28); UPDATE tbluser SET USER_ID = 1, EMPLOYEE_ID = 501 WHERE ID = 1;"
-                 "INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, MENU, VIEW, PRINT, `INSERT`, EDIT, `DELETE`, APPROVAL)"
-                 " SELECT %1, COMMAND_ID, MENU, VIEW, PRINT, `INSERT`, EDIT, `DELETE`, APPROVAL FROM tblgroupfunction"
-                 " WHERE GROUP_ID = %3 AND COMMAND_ID NOT IN (%4, %5, %6);"
-                 "INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, MENU, VIEW, PRINT, `INSERT`, EDIT, `DELETE`, APPROVAL) VALUES"
-                 " (%1, %4, 1, 1, 1, 1, 1, 0, 0), (%1, %5, 1, 1, 1, 1, 1, 0, 0),"
-                 " (%2, %4, 1, 1, 0, 0, 0, 0, 0), (%2, %6, 1, 1, 0, 0, 1, 0, 0);"
-                 "INSERT INTO tblcardcard (TABLENAME, CARD_ID, COMPANY_ID) VALUES ('tblgroup', %1, 1), ('tblgroup', %2, 1);"
-                 "INSERT INTO tblcardcard (TABLENAME, CARD_ID, GROUP_ID) VALUES ('tblstock', 6, %1), ('tblstock', 6, %2);"
-                 "INSERT INTO tbluser (ID, NAME, PASSWORD, EMPLOYEE_ID, INACTIVE) VALUES (%7, 'lan', '%8', 501, 0);"
-                 "INSERT INTO tblusergroup (USER_ID, GROUP_ID) VALUES (%7, %1)")
-                 .arg(kCashiers)
-                 .arg(kChiefs)
-                 .arg(kStoreGroup)
-                 .arg(kUserCommand)
-                 .arg(kGroupCommand)
-                 .arg(kSettings)
-                 .arg(kClerk)
-                 .arg(kPassword));
-        ASSERT_EQ(GetLoginUser(*cnn, QStringLiteral("lan"), kPassword, UserDetails), lrSignedIn);
-        ASSERT_FALSE(UserDetails.IsAdmin);
-        ASSERT_EQ(UserDetails.GroupIDs, TNativeIntArray{kCashiers});
-        before = tables();
-    }
-    void TearDown() override
-    {
-        card.reset();
-        Exec(QStringLiteral("DELETE FROM tblusergroup WHERE USER_ID >= %1 OR GROUP_ID IN (%2, %3);"
-                            " DELETE FROM tbluser WHERE ID >= %1;"
-                            " DELETE FROM tblgroupfunction WHERE GROUP_ID >= %2;"
-                            " DELETE FROM tblcardcard WHERE (TABLENAME = 'tblgroup' AND CARD_ID >= %2) OR GROUP_ID >= %2;"
-                            " DELETE FROM tbltranstypecolumns WHERE GROUP_ID >= %2;"
-                            " DELETE FROM tblgroup WHERE ID >= %2;"
-                            " DELETE FROM tbljournaldetails WHERE INVOICEHEADER_ID >= 9741 AND INVOICEHEADER_ID <= 9749;"
-                            " DELETE FROM tblinvoiceheader WHERE ID >= 9741 AND ID <= 9749;"
-                            " DELETE FROM tblcustomer WHERE ID = 9721; DELETE FROM tblstock WHERE ID = 9731")
-                 .arg(kClerk)
-                 .arg(kCashiers)
-                 .arg(kChiefs));
-        ShellCardFixture::TearDown();
-    }
-
-    // Every row of the users, their groups, the groups and their rights and links, as one text.
-    static QString tables()
-    {
-        return Scalar(QStringLiteral(
-                          "SELECT CONCAT_WS('#',"
-                          " (SELECT GROUP_CONCAT(CONCAT_WS(':', ID, NAME, PASSWORD, INACTIVE, NOTE) ORDER BY ID) FROM tbluser),"
-                          " (SELECT GROUP_CONCAT(CONCAT(USER_ID, ':', GROUP_ID) ORDER BY USER_ID, GROUP_ID) FROM tblusergroup),"
-                          " (SELECT GROUP_CONCAT(CONCAT_WS(':', ID, NAME, ISADMIN, INACTIVE) ORDER BY ID) FROM tblgroup),"
-                          " (SELECT COUNT(*) FROM tblgroupfunction), (SELECT SUM(GROUP_ID * COMMAND_ID * (MENU + 2 * VIEW + 4 * PRINT"
-                          " + 8 * `INSERT` + 16 * EDIT + 32 * `DELETE` + 64 * APPROVAL)) FROM tblgroupfunction),"
-                          " (SELECT COUNT(*) FROM tblcardcard), (SELECT COUNT(*) FROM tbltranstypecolumns))"))
-            .toString();
-    }
-    QString lastText() const { return sink.shown().isEmpty() ? QString() : sink.last().text; }
-
-    TfrmUser &openUser(qint64 AID = 0) { return open<TfrmUser>(kUserCommand, QStringLiteral("tbluser"), AID > 0, AID); }
-    TfrmGroup &openGroup(qint64 AID) { return open<TfrmGroup>(kGroupCommand, QStringLiteral("tblgroup"), AID > 0, AID); }
-    // The card copied as its command bar's copy does.
-    static void copy(TfrmCustomCard &ACard)
-    {
-        bool isDefault = true;
-        ACard.DoTranCardDetailsCopy(nullptr, isDefault);
-    }
-    static void fillNewUser(TfrmUser &AUser, const QString &AName)
-    {
-        AUser.edtNAME->setText(AName);
-        AUser.ebtEMPLOYEE_ID->SQLLookup()->SetID(501);
-        AUser.edtPASSWORD->setText(QStringLiteral("Mật-khẩu-mới-9712"));
-        AUser.edtReenterPass->setText(QStringLiteral("Mật-khẩu-mới-9712"));
-        AUser.DoDirty(nullptr, true);
-    }
-
-    QString before;
-};
+using ClerkClimbTest = ClerkFixture;
 
 const QString kIntoAdmins =
     QStringLiteral("Bạn không được đưa người truy cập vào nhóm \"Quản trị hệ thống\" có quyền Admin.");
@@ -277,8 +165,9 @@ TEST_F(ClerkClimbTest, NoGroupBecomesAnAdministratorsGroupOrGetsARightTheClerkLa
     EXPECT_EQ(lastText(), beyond);
     EXPECT_EQ(tables(), before);
 
-    // The chiefs' group edited: the rights it holds on the settings may stay; a right that neither
-    // it nor the clerk holds is locked in the grid, and one forced on is refused at the save.
+    // The chiefs' group edited: a right that neither it nor the clerk holds is locked in the grid;
+    // and as the group holds a right he lacks, nothing of it is his to change, even with every
+    // lock taken off as a forged grid would.
     sink.clear();
     TfrmGroup &chiefs = openGroup(kChiefs);
     QTreeWidgetItem *users = chiefs.CommandItem(kUserCommand);
@@ -287,12 +176,12 @@ TEST_F(ClerkClimbTest, NoGroupBecomesAnAdministratorsGroupOrGetsARightTheClerkLa
     EXPECT_TRUE(TfrmGroup::IsReadOnlyCell(users, TfrmGroup::colFirstRight + rkDelete)) << "neither holds it";
     QTreeWidgetItem *settings = chiefs.CommandItem(kSettings);
     ASSERT_NE(settings, nullptr);
-    settings->setData(TfrmGroup::colNode, Qt::UserRole + 1, 0); // every lock taken off, as a forged grid would
+    settings->setData(TfrmGroup::colNode, Qt::UserRole + 1, 0);
     settings->setCheckState(TfrmGroup::colFirstRight + rkPrint, Qt::Checked);
     chiefs.DoDirty(nullptr, true);
     save();
-    EXPECT_EQ(lastText(), QStringLiteral("Bạn không được giao cho nhóm quyền \"PRINT\" ở lệnh \"Thiết lập tham số hệ thống\" "
-                                         "(155) mà bạn không có. Hãy bỏ chọn quyền này rồi lưu lại."));
+    EXPECT_EQ(lastText(), QStringLiteral("Bạn không được sửa nhóm \"Kế toán trưởng\" có quyền \"MENU\" ở lệnh \"Thiết lập tham "
+                                         "số hệ thống\" (155) mà bạn không có."));
     EXPECT_EQ(tables(), before);
 }
 
@@ -309,11 +198,9 @@ TEST_F(ClerkClimbTest, NoGroupBecomesAnAdministratorsGroupOrGetsARightTheClerkLa
 // clerk sees no balance at all; the administrator sees the whole company's.
 TEST_F(ClerkClimbTest, TheLookupsShowTheClerkOnlyHisStoresBalancesAndOnlyWithTheReportsRight)
 {
-    constexpr int kCustomer = 9721, kOtherStore = 9731;
+    constexpr int kCustomer = 9721;
     constexpr int kReceivable = 3, kCash = 5, kGoods = 6, kPayable = 4, kRevenue = 9;
-    Exec(QStringLiteral("INSERT INTO tblstock (ID, NAME, CODE, INACTIVE) VALUES (%1, 'Kho Thủ Đức', 'KHO9731', 0);"
-                        "INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL) VALUES (%2, 'KH9721', 'Cửa hàng Hoa Mai', 0)")
-             .arg(kOtherStore)
+    Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE, NAME, INDIVIDUAL) VALUES (%1, 'KH9721', 'Cửa hàng Hoa Mai', 0)")
              .arg(kCustomer));
     const auto voucher = [&](int AID, int ATransType, int AStore, int AIssueStore, int ADebit, int ACredit, const char *AAmount,
                              bool ACustomer) {

@@ -145,6 +145,11 @@ protected:
         UserDetails.IsAdmin = false;
         UserDetails.GroupID = AGroup;
         UserDetails.GroupIDs = {AGroup};
+        // The clerk works in the store his new groups are given.
+        Exec(QStringLiteral("INSERT INTO tblcardcard (TABLENAME, CARD_ID, GROUP_ID) VALUES ('tblstock', %1, %2)").arg(kStock).arg(AGroup));
+        UserDetails.StockIDs = {kStock};
+        UserGroupIDList = QString::number(AGroup);
+        UserStockIDList = QString::number(kStock);
     }
 
     QList<int> commands;
