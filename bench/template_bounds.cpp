@@ -10,6 +10,7 @@
 #include "platform/dac/DataSet.h"
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/ReportPainter.h"
+#include "reports/engine/designer/DesignerDocument.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -66,7 +67,21 @@ struct Case
     std::function<std::unique_ptr<dac::DataSet>()> rows;   // bound as "frxRows" when given
     std::function<std::unique_ptr<dac::DataSet>()> masters = {};   // bound as "frxMaster" when given
     std::function<void(const QString &folder)> files = {};   // put beside the template before the clock starts
+    // Instead of printing it: the template written to a file, opened in the designer, one memo
+    // moved, and saved.
+    bool designer = false;
 };
+
+// Elements the engine does not read, beside the page, each nested 63 deep (one less than the most),
+// as many as make a template of about kilobytes.
+QString NestedUnknown(int kilobytes)
+{
+    const QString one = QStringLiteral("<Script name=\"S\">") + QStringLiteral("<a>").repeated(62) + QStringLiteral("</a>").repeated(62)
+                        + QStringLiteral("</Script>");
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<QorReport version="1">%1<Page name="Page1" width="210" height="297" margins="10,10,10,10"><Band kind="ReportTitle" name="T" height="40"><Memo name="M" x="0" y="0" w="200" h="20">Một</Memo></Band></Page></QorReport>)")
+        .arg(one.repeated(kilobytes * 1024 / one.size()));
+}
 
 // A master data band over "frxMaster" holding the objects: they print once a master row.
 QString MasterBand(const QString &objects, int height = 60)
@@ -210,6 +225,9 @@ std::vector<Case> Cases()
          [] { return Template(MasterBand(Chart(QStringLiteral(R"(<Series kind="bar" field="V"/>)")), 400)); }, points(2000), [] { return Masters(40); }},
         {QStringLiteral("4: chart 12 points in a data band over 2,000 master rows"),
          [] { return Template(MasterBand(Chart(QStringLiteral(R"(<Series kind="bar" field="V"/>)")), 400)); }, points(12), [] { return Masters(2000); }},
+        {QStringLiteral("3: designer: a template of 1,900 KB of unknown elements 63 deep opened, a memo moved, saved"),
+         [] { return NestedUnknown(1900); }, {}, {}, {}, true},
+        {QStringLiteral("3: a template of 2,100 KB opened"), [] { return NestedUnknown(2100); }, {}, {}, {}, true},
         {QStringLiteral("11: 40 copies of a 5000 × 5000 PNG"),
          [bigPng] {
              const QString png = bigPng();
@@ -239,8 +257,31 @@ int RunCase(int index)
     if (c.files)
         c.files(dir.path());
     QElapsedTimer timer;
-    timer.start();
     QString outcome;
+    if (c.designer) {
+        const QString file = dir.filePath(QStringLiteral("MAU.fr3"));
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(xml.toUtf8());
+        out.close();
+        timer.start();
+        try {
+            rpt::design::Document document(file, nullptr);
+            const double opened = double(timer.nsecsElapsed()) / 1e6;
+            document.Change(QStringLiteral("Di chuyển"), [](rpt::Report &report) { report.FindObject(QStringLiteral("M"))->bounds.translate(8, 0); });
+            const double edited = double(timer.nsecsElapsed()) / 1e6;
+            document.Save();
+            outcome = QStringLiteral("opened in %1 ms, one edit %2 ms, saved in %3 ms")
+                          .arg(opened, 0, 'f', 0)
+                          .arg(edited - opened, 0, 'f', 0)
+                          .arg(double(timer.nsecsElapsed()) / 1e6 - edited, 0, 'f', 0);
+        } catch (const qor::Error &e) {
+            outcome = QStringLiteral("refused: ") + e.text();
+        }
+        QTextStream(stdout) << QString::number(double(timer.nsecsElapsed()) / 1e6, 'f', 0) << ';' << PeakKilobytes() << ';' << outcome << Qt::endl;
+        return 0;
+    }
+    timer.start();
     try {
         rpt::Report report;
         rpt::ReportDataSet slot{QStringLiteral("frxRows"), rows.get()};

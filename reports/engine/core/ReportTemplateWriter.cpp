@@ -182,15 +182,25 @@ void WriteObject(QXmlStreamWriter &xml, const ReportObject &object)
 }
 
 // An element kept from the template as it was read.
+// The element starts on a line of its own and ends on one; what is inside it is written as it
+// was read, not indented again: each level of an element nested deep would otherwise indent every
+// line below it, and the file would grow with the square of its depth.
 void WriteKeptElement(QXmlStreamWriter &xml, const QString &text)
 {
     QXmlStreamReader in(text);
+    const bool formatted = xml.autoFormatting();
+    int depth = 0;
     while (!in.atEnd()) {
         in.readNext();
         if (in.isStartDocument() || in.isEndDocument() || in.hasError())
             continue;
+        if (in.isEndElement() && --depth == 0)
+            xml.setAutoFormatting(formatted);
         xml.writeCurrentToken(in);
+        if (in.isStartElement() && depth++ == 0)
+            xml.setAutoFormatting(false);
     }
+    xml.setAutoFormatting(formatted);
 }
 
 // The kept elements that stood before the sibling at index (all that are left at the last one).

@@ -250,6 +250,10 @@ void StoreTemplate(const QString &path, const QByteArray &bytes)
     const QString backup = TemplateBackupPath(target);
     const QString unchanged = QStringLiteral(" Mẫu in \"%1\" và bản cũ \"%2\" vẫn như trước khi lưu.").arg(target, backup);
     try {
+        // What is saved must be read again.
+        if (bytes.size() > MaxTemplateBytes)
+            throw qor::Error(QStringLiteral("Không lưu được mẫu in: mẫu in lớn %1 KB, quá %2 KB mà một mẫu in được có.")
+                                 .arg(QString::number((bytes.size() + 1023) / 1024), QString::number(MaxTemplateBytes / 1024)));
         if (target != QDir::cleanPath(QFileInfo(win::NativePath(path)).absoluteFilePath()))
             MakeTrustedFolders(target);
         else if (const QString folder = QFileInfo(target).absolutePath(); !QDir().mkpath(folder))

@@ -48,6 +48,7 @@ private:
 Document::Document(const QString &path, Report *run, QObject *parent) : QObject(parent), m_path(path), m_run(run)
 {
     m_template.LoadFromFile(path);
+    m_xml = TemplateXml(m_template);
 }
 
 Document::~Document() = default;
@@ -85,16 +86,18 @@ QList<Ref> Document::ObjectsOf(int page) const
 
 void Document::Change(const QString &caption, const std::function<void(Report &)> &edit, const QString &mergeKey)
 {
-    const QString before = TemplateXml(m_template);
+    // The template as it stood is the text written after the step before: each edit writes it once.
+    const QString before = m_xml;
     try {
         edit(m_template);
-        const QString after = TemplateXml(m_template);
+        QString after = TemplateXml(m_template);
         if (after == before)
             return;
         // The engine must read what is saved: an edit it would refuse is not taken.
         Report probe;
         probe.LoadFromText(after, m_template.Folder(), QFileInfo(m_path).fileName());
-        m_undo.push(new Snapshot(*this, caption, before, after, mergeKey));
+        m_xml = after;
+        m_undo.push(new Snapshot(*this, caption, before, std::move(after), mergeKey));
     } catch (...) {
         Restore(before);
         throw;
@@ -117,6 +120,7 @@ void Document::Restore(const QString &xml)
 {
     const QString folder = m_template.Folder();
     m_template.LoadFromText(xml, folder, QFileInfo(m_path).fileName());
+    m_xml = xml;
     emit Changed();
 }
 

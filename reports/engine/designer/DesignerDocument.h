@@ -84,6 +84,9 @@ private:
     QString m_path;
     Report *m_run;
     Report m_template;
+    // The template as the writer wrote it after the last step (or at its reading): what an edit
+    // undoes to, so that an edit writes the template once and not before and after.
+    QString m_xml;
     QUndoStack m_undo;
 };
 
