@@ -63,26 +63,102 @@ bool setsUntrackedState(const QString &sql)
     return untracked.match(sql).hasMatch();
 }
 
-// Whether a text outside a transaction may run inside one of its own: every statement reads or
-// changes rows (no definition, lock or transaction control of its own, which would end or
-// outlast the one around it) and at least one of them writes.
-bool writesRowsOnly(const QString &sql)
+// The first word of a statement, upper-cased, past comments and opening brackets.
+QString headWord(const QString &statement)
 {
     static const QRegularExpression head(QStringLiteral(R"(^(?:\s|/\*.*?\*/|--[^\n]*\n|#[^\n]*\n|\()*([A-Za-z]+))"),
                                          QRegularExpression::DotMatchesEverythingOption);
+    const auto m = head.match(statement);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+// What a statement does to a transaction around it.
+enum class StatementKind {
+    Reads,    // reads rows, or sets a variable: nothing to keep or lose
+    Writes,   // may change rows
+    Other     // defines, locks, or ends or opens a transaction: it cannot run inside one
+};
+
+StatementKind kindOf(const QString &statement)
+{
+    const QString word = headWord(statement);
+    if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE")
+        || word == QLatin1String("REPLACE"))
+        return StatementKind::Writes;
+    // The statements the connection keeps prepared read rows (PreparedText).
+    if (word == QLatin1String("SELECT") || word == QLatin1String("WITH") || word == QLatin1String("DO")
+        || word == QLatin1String("EXECUTE"))
+        return StatementKind::Reads;
+    if (word == QLatin1String("SET")) {
+        // Variables may be set inside a transaction, but not its own characteristics nor the
+        // commit mode, which would end it; "SET STATEMENT … FOR" runs the statement it names.
+        static const QRegularExpression endsTransaction(
+            QStringLiteral(R"(^\s*SET\s+(?:(?:GLOBAL|SESSION|LOCAL)\s+)?TRANSACTION\b|\bautocommit\b)"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression forWrite(QStringLiteral(R"(^\s*SET\s+STATEMENT\b.*\bFOR\s+(?:INSERT|UPDATE|DELETE|REPLACE)\b)"),
+                                                 QRegularExpression::CaseInsensitiveOption
+                                                     | QRegularExpression::DotMatchesEverythingOption);
+        if (endsTransaction.match(statement).hasMatch())
+            return StatementKind::Other;
+        return forWrite.match(statement).hasMatch() ? StatementKind::Writes : StatementKind::Reads;
+    }
+    return StatementKind::Other;
+}
+
+// Whether a text outside a transaction may run inside one of its own: every statement reads or
+// changes rows or sets a variable (no definition, lock or transaction control of its own, which
+// would end or outlast the one around it) and at least one of them writes.
+bool writesRowsOnly(const QStringList &statements)
+{
     bool writes = false;
-    for (const QString &statement : splitStatements(sql)) {
-        const auto m = head.match(statement);
-        if (!m.hasMatch())
-            continue;
-        const QString word = m.captured(1).toUpper();
-        if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE")
-            || word == QLatin1String("REPLACE"))
-            writes = true;
-        else if (word != QLatin1String("SELECT") && word != QLatin1String("WITH"))
-            return false;
+    for (const QString &statement : statements) {
+        switch (kindOf(statement)) {
+        case StatementKind::Writes: writes = true; break;
+        case StatementKind::Reads: break;
+        case StatementKind::Other: return false;
+        }
     }
     return writes;
+}
+
+// The server keeps the warnings of the last statement only: a value the first statement of a
+// text clamped would go unseen behind a clean second one. So a text of several statements that
+// only read, write or set variables is sent with "SHOW WARNINGS" after each statement but the
+// last that is no plain read, in the same round trip; AProbes says after which statement (by its
+// index) such a result comes. A text holding anything else goes as it is: its statements are not
+// cut where the server would not cut them.
+QString withWarningProbes(const QString &sql, const QStringList &statements, std::vector<bool> &AProbes)
+{
+    AProbes.clear();
+    if (statements.size() < 2)
+        return sql;
+    std::vector<bool> probes(std::size_t(statements.size()), false);
+    bool any = false;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const StatementKind kind = kindOf(statements[i]);
+        if (kind == StatementKind::Other)
+            return sql;
+        const QString word = headWord(statements[i]);
+        const bool plainRead = word == QLatin1String("SELECT") || word == QLatin1String("WITH");
+        if (i + 1 < statements.size() && !plainRead)
+            any = probes[std::size_t(i)] = true;
+    }
+    const QList<qsizetype> ends = statementDelimiters(sql);
+    if (!any || ends.size() + 1 < statements.size())
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 16 * statements.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < statements.size(); ++i) {
+        if (!probes[std::size_t(i)])
+            continue;
+        out += QStringView(sql).mid(from, ends[i] + 1 - from);
+        out += QLatin1String("SHOW WARNINGS;");
+        from = ends[i] + 1;
+    }
+    out += QStringView(sql).mid(from);
+    AProbes = std::move(probes);
+    return out;
 }
 
 // "Rows matched: 3  Changed: 1  Warnings: 0" after an UPDATE.
@@ -209,7 +285,8 @@ void Connection::Fail(const QString &sql, int statementIndex)
                   e.code(), e.sqlState(), e.socketError(), e.isConnectionLost());
 }
 
-bool Connection::RunOnce(const QByteArray &sql, const Targets &targets, ExecResult &result, int &completed, int held)
+bool Connection::RunOnce(const QByteArray &sql, const Targets &targets, ExecResult &result, int &completed, int held,
+                         const std::vector<bool> &probes)
 {
     MYSQL *m = m_handle;
     if (mysql_real_query(m, sql.constData(), sql.size()) != 0)
@@ -242,9 +319,21 @@ bool Connection::RunOnce(const QByteArray &sql, const Targets &targets, ExecResu
             return false; // a result set that could not be read
         }
         NoteSessionState();
+        const std::size_t statement = std::size_t(completed);
         if (completed++ >= held)
             ++result.statements;
-        const int next = mysql_next_result(m);
+        int next = mysql_next_result(m);
+        if (next == 0 && statement < probes.size() && probes[statement]) {
+            // The warnings of the statement just run, before the next one takes their place.
+            MYSQL_RES *warnings = mysql_store_result(m);
+            if (!warnings)
+                return false;
+            std::optional<DbError> lost = LostValueIn(warnings);
+            mysql_free_result(warnings);
+            if (lost && !m_probedLoss)
+                m_probedLoss = std::move(lost);
+            next = mysql_next_result(m);
+        }
         if (next < 0)
             return true;
         if (next > 0)
@@ -259,7 +348,9 @@ void Connection::Run(const QString &given, const Targets &targets, ExecResult &r
     const QString sql =
         held ? m_heldStatements.join(u';') + (given.isEmpty() ? QString() : u';' + given) : given;
     m_heldStatements.clear();
-    const QByteArray text = sql.toUtf8();
+    m_probedLoss.reset();
+    std::vector<bool> probes;
+    const QByteArray text = withWarningProbes(sql, splitStatements(sql), probes).toUtf8();
     const bool inTransaction = InTransaction();
     if (!m_handle) {
         if (m_params.user.isEmpty() && m_params.host.isEmpty() && m_params.socket.isEmpty())
@@ -272,7 +363,7 @@ void Connection::Run(const QString &given, const Targets &targets, ExecResult &r
         m_observer(sql);
     int completed = 0;
     const bool untracked = setsUntrackedState(sql);
-    const bool ran = RunOnce(text, targets, result, completed, held);
+    const bool ran = RunOnce(text, targets, result, completed, held, probes);
     if (untracked && (ran || completed > 0))
         m_sessionState = true;
     if (ran)
@@ -292,15 +383,26 @@ void Connection::Run(const QString &given, const Targets &targets, ExecResult &r
     Connect();
     PrepareFor(sql);
     result = ExecResult();
+    m_probedLoss.reset();
     completed = 0;
     if (targets.Each)
         targets.Each->clear();
-    if (!RunOnce(text, targets, result, completed, held))
+    if (!RunOnce(text, targets, result, completed, held, probes))
         Fail(sql, completed);
+}
+
+void Connection::RaiseProbedLoss()
+{
+    if (!m_probedLoss)
+        return;
+    const DbError lost = *m_probedLoss;
+    m_probedLoss.reset();
+    throw lost;
 }
 
 void Connection::RaiseOnLostValues(const ExecResult &result)
 {
+    RaiseProbedLoss();
     if (result.warnedWrites == 0 || !m_handle)
         return;
     if (std::optional<DbError> lost = LostValueError(m_handle))
@@ -309,8 +411,19 @@ void Connection::RaiseOnLostValues(const ExecResult &result)
 
 void Connection::RunChecked(const QString &sql, const Targets &targets, ExecResult &result)
 {
-    if (!m_handle || !m_heldStatements.isEmpty() || InTransaction() || !writesRowsOnly(sql)) {
-        Run(sql, targets, result);
+    // A connection lost earlier comes back before the text is weighed: a write on it is guarded
+    // as on any other.
+    if (!m_handle && !(m_params.user.isEmpty() && m_params.host.isEmpty() && m_params.socket.isEmpty()))
+        Connect();
+    if (!m_handle || !m_heldStatements.isEmpty() || InTransaction() || !writesRowsOnly(splitStatements(sql))) {
+        try {
+            Run(sql, targets, result);
+        } catch (const DbError &e) {
+            // A value lost before the failing statement is what the user must hear of.
+            if (!e.isConnectionLost())
+                RaiseProbedLoss();
+            throw;
+        }
         RaiseOnLostValues(result);
         return;
     }
@@ -338,6 +451,11 @@ void Connection::RunChecked(const QString &sql, const Targets &targets, ExecResu
             Run(sql, targets, result);
         } catch (const DbError &e) {
             if (m_handle && !e.isConnectionLost()) {
+                // What ran before the failing statement is kept, unless one of them lost a value.
+                if (m_probedLoss) {
+                    Rollback();
+                    RaiseProbedLoss();
+                }
                 CommitOwnTransaction();
                 throw;
             }

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct st_mysql;
@@ -60,7 +61,8 @@ public:
 
     // Runs every statement of the text; raises DbError naming the statement that failed (those
     // before it stay done, those after it do not run), and DbError naming the column when the
-    // server cut or could not convert a value it wrote (platform/dac/LostValues.h).
+    // server cut or could not convert a value any statement of it wrote (platform/dac/LostValues.h):
+    // then nothing of the text is kept outside a transaction, and inside one the caller rolls back.
     ExecResult Execute(const QString &sql);
     // Runs the text and answers the first result set it gives (an empty set when it gives none).
     std::unique_ptr<DataSet> Query(const QString &sql);
@@ -129,8 +131,12 @@ private:
     // Ends the transaction RunChecked opened, keeping the insert ID of the text it held.
     void CommitOwnTransaction();
     void RaiseOnLostValues(const ExecResult &result);
+    // Raises the value lost by a statement of the last text before its last, if any.
+    void RaiseProbedLoss();
     // The first `held` statements are SendWithNext's: run, but not counted in the result.
-    bool RunOnce(const QByteArray &sql, const Targets &targets, ExecResult &result, int &completed, int held);
+    // probes[i]: the text carries the warnings of statement i as a result of their own after it.
+    bool RunOnce(const QByteArray &sql, const Targets &targets, ExecResult &result, int &completed, int held,
+                 const std::vector<bool> &probes);
     [[noreturn]] void Fail(const QString &sql, int statementIndex);
     DbError LastError() const;
     void DropHandle();
@@ -150,6 +156,8 @@ private:
     bool m_explicitTransaction = false;
     bool m_guardCommitted = false; // the last text ran in RunChecked's transaction: its insert ID
     quint64 m_guardInsertId = 0;
+    std::optional<DbError> m_probedLoss; // a value lost by a statement of the last text, not its last
+
     bool m_isMariaDB = true;
     std::function<void(const QString &)> m_observer;
 };

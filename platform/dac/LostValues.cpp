@@ -53,6 +53,13 @@ std::optional<DbError> LostValueError(MYSQL *m)
     MYSQL_RES *res = mysql_store_result(m);
     if (!res)
         throw readFailure(m);
+    std::optional<DbError> error = LostValueIn(res);
+    mysql_free_result(res);
+    return error;
+}
+
+std::optional<DbError> LostValueIn(MYSQL_RES *res)
+{
     std::optional<DbError> error;
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
         const unsigned long *lengths = mysql_fetch_lengths(res);
@@ -67,7 +74,6 @@ std::optional<DbError> LostValueError(MYSQL *m)
         error.emplace(LostValueText(code, columnOf(message), QLatin1Char('#') + state + message), code, state);
         break;
     }
-    mysql_free_result(res);
     return error;
 }
 

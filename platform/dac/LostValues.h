@@ -8,15 +8,17 @@
 // column's largest: an amount or a rate that is no longer the one computed). Notes (a decimal
 // rounded to the column's scale) do not count.
 //
-// The server keeps the warnings of the last statement that used a table: of a batch, those of
-// its last write. The warning comes after the value is stored: inside a transaction the caller
-// rolls back; outside one the connection runs a text that writes rows in a transaction of its
-// own and rolls that back, so nothing cut is ever kept.
+// The server keeps the warnings of the last statement that used a table only, so the connection
+// reads the warnings of every statement of a text of several right after it, in the same round
+// trip (platform/dac/Connection.cpp). The warning comes after the value is stored: inside a
+// transaction the caller rolls back; outside one the connection runs a text that writes rows in
+// a transaction of its own and rolls that back, so nothing of a text that lost a value is kept.
 #include "platform/dac/DbError.h"
 
 #include <optional>
 
 struct st_mysql;
+struct st_mysql_res;
 
 namespace dac {
 
@@ -24,6 +26,8 @@ namespace dac {
 // with SHOW WARNINGS; none when there is no such warning. Raises DbError when the warnings
 // cannot be read.
 std::optional<DbError> LostValueError(st_mysql *handle);
+// The same over the rows of a SHOW WARNINGS already read.
+std::optional<DbError> LostValueIn(st_mysql_res *warnings);
 
 // The message for a lost value of the column: Vietnamese, the column named, the server's own
 // warning on a line after it.

@@ -93,6 +93,16 @@ QStringList splitStatements(const QString &sql)
     return out;
 }
 
+QList<qsizetype> statementDelimiters(const QString &sql)
+{
+    QList<qsizetype> out;
+    walk(sql, [&](qsizetype at, bool content) {
+        if (content)
+            out.append(at);
+    });
+    return out;
+}
+
 bool isBlankSql(const QString &sql)
 {
     bool any = false;

@@ -10,6 +10,10 @@ namespace dac {
 // holds comments gives no statement.
 QStringList splitStatements(const QString &sql);
 
+// The positions of the ';' that end the statements splitStatements gives, in order: one for each
+// but a last statement left without its ';'.
+QList<qsizetype> statementDelimiters(const QString &sql);
+
 // True when the text holds nothing but white space and comments.
 bool isBlankSql(const QString &sql);
 

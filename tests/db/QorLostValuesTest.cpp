@@ -11,19 +11,33 @@ namespace {
 class QorLostValuesTest : public UserTablesFixture
 {
 protected:
-    // The error text of ASql run in a transaction that is rolled back; a failure when it wrote.
-    QString refusal(const char *ASql)
+    // The error text of ASql, in a transaction that is rolled back (AInTransaction) or alone; a
+    // failure when it wrote.
+    QString refusal(const char *ASql, bool AInTransaction = true)
     {
         QString text;
-        cnn.StartTransaction();
+        if (AInTransaction)
+            cnn.StartTransaction();
         try {
             cnn.ExecuteDirect(QString::fromUtf8(ASql));
             ADD_FAILURE() << "the write went through";
         } catch (const dac::DbError &e) {
             text = e.text();
         }
-        cnn.Rollback();
+        if (AInTransaction)
+            cnn.Rollback();
         return text;
+    }
+    // ARefusal names AColumn, no transaction is left open, and the money table and the customer
+    // "KH01" hold what they held before.
+    void expectNothingKept(const QString &ARefusal, const char *AColumn)
+    {
+        EXPECT_TRUE(ARefusal.startsWith(QStringLiteral("Không lưu được giá trị của cột \"%1\"").arg(QLatin1String(AColumn))))
+            << ARefusal.toStdString();
+        EXPECT_FALSE(cnn.InTransaction());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmoney")).toInt(), 0);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(CODE, '|', NAME) FROM tblcustomer")).toString(),
+                  QStringLiteral("KH01|Cửa hàng Hoa Mai"));
     }
 };
 
@@ -119,22 +133,49 @@ TEST_F(QorLostValuesTest, AWriteOutsideATransactionThatLosesAValueKeepsNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
-        QString text;
-        try {
-            cnn.ExecuteDirect(QString::fromUtf8(c.sql));
-            ADD_FAILURE() << "the write went through";
-        } catch (const dac::DbError &e) {
-            text = e.text();
-        }
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Không lưu được giá trị của cột \"%1\"").arg(QLatin1String(c.column))))
-            << text.toStdString();
-        EXPECT_FALSE(cnn.InTransaction());
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblmoney")).toInt(), 0);
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(CODE, '|', NAME) FROM tblcustomer")).toString(),
-                  QStringLiteral("KH01|Cửa hàng Hoa Mai"));
+        expectNothingKept(refusal(c.sql, false), c.column);
     }
     EXPECT_EQ(cnn.ExecuteDirect(QStringLiteral("INSERT INTO tblmoney SET RATE = 25000, AMOUNT = 2500000")), 1);
     EXPECT_FALSE(cnn.InTransaction());
     EXPECT_EQ(cnn.LastInsertID(), Scalar(QStringLiteral("SELECT ID FROM tblmoney")).toLongLong());
     EXPECT_GT(cnn.LastInsertID(), 0);
+}
+
+// The server keeps the warnings of a text's last statement only: a rate of 20 digits clamped into
+// DECIMAL(20,4) (stored as 9999999999999999.9999) by the first statement, followed by clean ones,
+// fails all the same, naming the column, in a transaction as outside one, also when the text
+// starts with SET or sets a variable between its writes, and when a later statement of the text
+// fails. Nothing of the text stays; a text of several clean writes is kept whole.
+TEST_F(QorLostValuesTest, AValueLostByAnyStatementOfATextKeepsNothingOfIt)
+{
+    Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tblmoney (ID INT AUTO_INCREMENT PRIMARY KEY, RATE DECIMAL(20,4), "
+                        "AMOUNT DECIMAL(30,4)); DELETE FROM tblmoney"));
+    Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE, NAME) VALUES (1, 'KH01', 'Cửa hàng Hoa Mai')"));
+    const struct
+    {
+        const char *sql;
+        const char *column;
+    } cases[] = {
+        {"INSERT INTO tblmoney SET RATE = 12345678901234567890, AMOUNT = 100; INSERT INTO tblmoney SET RATE = 25000, AMOUNT = 1",
+         "RATE"},
+        {"UPDATE tblcustomer SET NAME = 'Hoa 😀 Mai' WHERE ID = 1; UPDATE tblcustomer SET CODE = 'KH09' WHERE ID = 1; "
+         "SELECT 1",
+         "NAME"},
+        {"SET @rate = 12345678901234567890; INSERT INTO tblmoney SET RATE = @rate, AMOUNT = 1", "RATE"},
+        {"INSERT INTO tblmoney SET RATE = 25000, AMOUNT = 1E27; SET @a = 1; INSERT INTO tblmoney SET RATE = 1, AMOUNT = 1",
+         "AMOUNT"},
+        {"INSERT INTO tblmoney SET RATE = 1E20, AMOUNT = 1; INSERT INTO tblmissing SET X = 1", "RATE"},
+    };
+    for (const bool inTransaction : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.sql) + (inTransaction ? " (in a transaction)" : ""));
+            expectNothingKept(refusal(c.sql, inTransaction), c.column);
+        }
+    }
+    // Clean writes of one text, with a variable set between them, are kept, their result read as before.
+    const std::unique_ptr<TQorQuery> last =
+        ExecuteOrRaise(cnn, QStringLiteral("INSERT INTO tblmoney SET RATE = 25000, AMOUNT = 1.5; SET @a = 2; "
+                                           "UPDATE tblmoney SET AMOUNT = AMOUNT * @a; SELECT SUM(AMOUNT) AS S FROM tblmoney"));
+    EXPECT_EQ(last->Fields(0).AsString(), QStringLiteral("3.0000"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(RATE, '|', AMOUNT) FROM tblmoney")).toString(), QStringLiteral("25000.0000|3.0000"));
 }
