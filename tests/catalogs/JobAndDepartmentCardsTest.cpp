@@ -186,8 +186,8 @@ TEST_P(PlannedCardTest, StoredDaysAreUpdatedDeletedOrLeftAsTheyChanged)
 
 // Stored 5/3 = 30 and 5/4 = 40. Typed -3 and -4 and saved, nothing is written (a negative amount
 // is not stored); without closing the card, 35 and 0 typed and saved: 5/3 is updated to 35 and
-// 5/4 deleted, the single row 5/3 = 35 (not 30, 35 and 40 side by side). Opened again, May shows
-// 35.00, as its days do.
+// 5/4 deleted, the single row 5/3 = 35 (not 30, 35 and 40 side by side); 12 typed on 5/4 then is
+// a row of its own. Opened again, May shows 35 + 12 = 47.00, as its days do.
 TEST_P(PlannedCardTest, ASaveThatStoredNothingLeavesTheStoredDaysAsTheyWere)
 {
     const qint64 id = insertCard(QStringLiteral("VV-NEG"), QStringLiteral("Sơn sửa"));
@@ -205,11 +205,16 @@ TEST_P(PlannedCardTest, ASaveThatStoredNothingLeavesTheStoredDaysAsTheyWere)
     save(*form);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
     EXPECT_EQ(plans(id), QStringList{QStringLiteral("5/3=35")});
+    // The day deleted holds nothing: 12 typed on it is a new row.
+    typeDay(p, 5, 4, QStringLiteral("12"));
+    save(*form);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    EXPECT_EQ(plans(id), (QStringList{QStringLiteral("5/3=35"), QStringLiteral("5/4=12")}));
     auto reopened = card(id);
     TfrmCardPlans &q = *reopened->Plans();
-    EXPECT_EQ(q.sgdMonthPlan->Cells(1, 5), QStringLiteral("35.00"));
+    EXPECT_EQ(q.sgdMonthPlan->Cells(1, 5), QStringLiteral("47.00"));
     EXPECT_DOUBLE_EQ(q.Value(5, 3, 1), 35);
-    EXPECT_DOUBLE_EQ(q.Value(5, 4, 1), 0);
+    EXPECT_DOUBLE_EQ(q.Value(5, 4, 1), 12);
 }
 
 TEST_P(PlannedCardTest, ACopyTakesTheStoredPlans)
