@@ -765,7 +765,10 @@ TEST_F(SalePaymentTest, ARefundGivesBackTheAdvanceAtItsRateBeforeOpeningTheDebt)
 //   The 20 paid back on a cash payment at 25,300 (506,000): 131 debited 510,000 (506,000 on
 //   the line, 4,000 against 515), 111 credited 506,000: the customer owes 0 in both
 //   currencies. Paid back 10 instead: 131 debited 510,000 × 10 / 20 = 255,000 (253,000 +
-//   2,000 to 515): the invoice still holds -10 USD = -255,000.
+//   2,000 to 515): the invoice still holds -10 USD = -255,000. Paid back 30, beyond the advance,
+//   at 25,300 (759,000): the 20 of advance come off at 510,000, the other 10 become owed at the
+//   invoice's 25,000 (250,000), 131 debited 760,000 (759,000 on the line, 1,000 against 515), 111
+//   credited 759,000: the customer owes 250,000, 10 USD, and nothing is booked as a loss on 635.
 // - Bought, paid 120 at 25,200: 20 USD of advance = 504,000. The supplier gives the 20 back on a
 //   cash receipt at 25,300 (506,000): 331 credited 504,000, 515 2,000, 111 debited 506,000.
 TEST_F(SalePaymentTest, ADollarAdvanceGivenBackOnACashVoucherLeavesNothingOwed)
@@ -781,6 +784,8 @@ TEST_F(SalePaymentTest, ADollarAdvanceGivenBackOnACashVoucherLeavesNothingOwed)
         {46, 51, 25500, "120", "20", {QStringLiteral("131/111 506000 506000"), QStringLiteral("131/515 4000 4000")}, 0, "0"},
         {46, 51, 25500, "120", "10", {QStringLiteral("131/111 253000 253000"), QStringLiteral("131/515 2000 2000")}, -255000,
          "-10"},
+        {46, 51, 25500, "120", "30", {QStringLiteral("131/111 759000 759000"), QStringLiteral("131/515 1000 1000")}, 250000,
+         "10"},
         {41, 50, 25200, "120", "20", {QStringLiteral("111/331 504000 506000"), QStringLiteral("111/515 2000 2000")}, 0, "0"},
     };
     for (const auto &c : cases) {
