@@ -11,6 +11,7 @@
 #include "framework/QorCustomCardDetailsForm.h"
 #include "framework/QorFormRegistry.h"
 #include "framework/QorPlaceControl.h"
+#include "platform/core/QorError.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/engine/QorReportInfo.h"
 #include "util/SqlGuards.h"
@@ -179,15 +180,16 @@ void TfrmCustomReportOptions::RunSQL(const QString &ASQL)
     Connection()->ExecuteDirect(ASQL);
 }
 
+QString TfrmCustomReportOptions::VariantsScope() const
+{
+    return FTransTypeID != 0 ? QStringLiteral("TRANSTYPE_ID = %1").arg(FTransTypeID) : QStringLiteral("COMMAND_ID = %1").arg(CommandNumber());
+}
+
 void TfrmCustomReportOptions::SetTransTypeID(int AValue)
 {
     FTransTypeID = AValue;
     TQorSQLLookup &variants = *cbbReportType->SQLLookup();
-    variants.SetSQL(FTransTypeID != 0
-                        ? QStringLiteral("SELECT ID,NAME FROM tblreport WHERE TRANSTYPE_ID = %1 ORDER BY ACTIVE DESC,NAME")
-                              .arg(FTransTypeID)
-                        : QStringLiteral("SELECT ID,NAME FROM tblreport WHERE COMMAND_ID = %1 ORDER BY ACTIVE DESC,NAME")
-                              .arg(CommandNumber()));
+    variants.SetSQL(QStringLiteral("SELECT ID,NAME FROM tblreport WHERE %1 ORDER BY ACTIVE DESC,NAME").arg(VariantsScope()));
     if (!Connection())
         return;
     ReloadReportTypes();
@@ -253,10 +255,22 @@ void TfrmCustomReportOptions::DoSaveStockReportInfo()
         QStringLiteral("UPDATE tblreportinfo SET RIGHT1='%1',RIGHT2='%2',RIGHT3='%3',RIGHT4='%4'  WHERE ID =%5")
             .arg(text(edtRIGHT[0]), text(edtRIGHT[1]), text(edtRIGHT[2]), text(edtRIGHT[3]), QString::number(infoID)),
     };
-    // The page is written whole or not at all.
+    // The page is written whole or not at all, and only over a variant that is still there: one
+    // another window deleted would leave the type without an active variant.
     TQorConnection &cnn = *Connection();
     cnn.StartTransaction();
     try {
+        std::unique_ptr<TQorQuery> still;
+        cnn.Execute(QStringLiteral("SELECT ID FROM tblreport WHERE ID = %1 FOR UPDATE").arg(ReportID()), nullptr, &still);
+        if (!still || still->Eof()) {
+            const QString name = cbbReportType->Text();
+            cnn.Rollback();
+            cbbReportType->SetItemIndex(-1);
+            ReloadReportTypes();
+            throw qor::Error(QStringLiteral("Loại báo cáo \"%1\" không còn nữa: có thể nó vừa bị xóa ở một cửa sổ khác. "
+                                            "Thiết lập chưa được lưu; hãy chọn lại loại báo cáo.")
+                                 .arg(name));
+        }
         for (const QString &sql : statements)
             if (!sql.isEmpty())
                 RunSQL(sql);
@@ -357,7 +371,21 @@ void TfrmCustomReportOptions::cmdRemoveClick()
         return;
     if (MsgBox(QStringLiteral("Bạn có muốn xóa báo cáo \"%1\" không?").arg(cbbReportType->Text()), kExclamationOkCancel) != 1)
         return;
-    RunSQL(QStringLiteral("DELETE FROM tblreport WHERE ID = %1 AND ISSYS<>1").arg(ReportID()));
+    // The type keeps an active variant: the first listed takes the mark of the one deleted.
+    TQorConnection &cnn = *Connection();
+    cnn.StartTransaction();
+    try {
+        RunSQL(QStringLiteral("DELETE FROM tblreport WHERE ID = %1 AND ISSYS<>1").arg(ReportID()));
+        std::unique_ptr<TQorQuery> first;
+        cnn.Execute(QStringLiteral("SELECT ID, ACTIVE FROM tblreport WHERE %1 ORDER BY ACTIVE DESC, NAME LIMIT 1").arg(VariantsScope()),
+                    nullptr, &first);
+        if (first && !first->Eof() && first->FieldByName(QStringLiteral("ACTIVE")).AsInteger() != 1)
+            RunSQL(QStringLiteral("UPDATE tblreport SET ACTIVE=1 WHERE ID = %1").arg(first->FieldByName(QStringLiteral("ID")).AsInteger()));
+        cnn.Commit();
+    } catch (...) {
+        cnn.Rollback();
+        throw;
+    }
     const int before = cbbReportType->count();
     cbbReportType->SetItemIndex(-1);
     ReloadReportTypes();

@@ -66,6 +66,8 @@ public:
 
 private:
     bool RefuseWithoutRight();
+    // Which rows of tblreport are this page's variants: the voucher type's, or the command's.
+    QString VariantsScope() const;
     void RunSQL(const QString &ASQL);
 
     int FTransTypeID = 0;

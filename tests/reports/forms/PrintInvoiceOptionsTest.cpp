@@ -258,6 +258,71 @@ TEST_F(PrintInvoiceOptionsTest, TheVariantsPageAddsRenamesDeletesAndMakesThePick
     EXPECT_EQ(vars.TransTypeID, 1);
 }
 
+// Deleting the active variant hands the mark to the first variant listed (by name), so the type
+// keeps one active variant. A save over a variant another window deleted is refused in words and
+// writes nothing: the other window's active variant and the page's signatures stay as they were.
+TEST_F(PrintInvoiceOptionsTest, TheTypeKeepsOneActiveVariantAndASaveOfADeletedOneIsRefused)
+{
+    for (const char *t : {"tblreport", "tblreportoptions"})
+        Exec(QStringLiteral("CREATE TABLE keep_%1 AS SELECT * FROM %1").arg(QLatin1String(t)));
+    const auto restore = qScopeGuard([] {
+        QString sql = QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;");
+        for (const char *t : {"tblreport", "tblreportoptions"})
+            sql += QStringLiteral("DELETE FROM %1; INSERT INTO %1 SELECT * FROM keep_%1; DROP TABLE keep_%1;").arg(QLatin1String(t));
+        Exec(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+    });
+    const auto column = [](const QString &ASQL) {
+        QStringList out;
+        auto rows = ExecuteOrRaise(*Cnn(), ASQL);
+        for (rows->First(); !rows->Eof(); rows->Next())
+            out << rows->Fields(0).AsString();
+        return out;
+    };
+    const auto active = [&column] { return column(QStringLiteral("SELECT ID FROM tblreport WHERE TRANSTYPE_ID = 1 AND ACTIVE = 1")); };
+    const QStringList byName = column(QStringLiteral("SELECT ID FROM tblreport WHERE TRANSTYPE_ID = 1 ORDER BY NAME"));
+    ASSERT_GE(byName.size(), 2);
+    const QString director = column(QStringLiteral("SELECT DIRECTOR FROM tblreportoptions WHERE ID = 1")).value(0);
+
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner inUse(runner);
+    QStringList afterDelete, afterRefusal;
+    QString refusal;
+    runner.then([&](QDialog &ADialog) {
+        TfrmPrintInvoiceOptions &options = card(ADialog);
+        options.pclDetails->setCurrentWidget(options.tabOPTIONS);
+        TfrmCustomReportOptions &page = *options.OptionForm();
+        page.cmdAdd->click();                    // "Mẫu tạm", made active
+        sink.answer(1);
+        page.cmdRemove->click();                 // and deleted
+        afterDelete = active();
+        // Another window deletes the variant this page shows, and its own becomes the active one.
+        page.cbbReportType->SQLLookup()->SetID(byName.last().toInt());
+        Exec(QStringLiteral("DELETE FROM tblreport WHERE ID = %1; UPDATE tblreport SET ACTIVE = 1 WHERE ID = %2")
+                 .arg(byName.last(), byName.first()));
+        for (const auto &[name, edit] : page.Signatures)
+            if (qstrcmp(name, "DIRECTOR") == 0)
+                edit->setText(QStringLiteral("Không được lưu"));
+        sink.clear();
+        page.cmdSave->click();
+        refusal = sink.shown().isEmpty() ? QString() : sink.last().text;
+        afterRefusal = active();
+        ADialog.reject();
+    });
+    runner.then([](QDialog &d) {
+        static_cast<QInputDialog &>(d).setTextValue(QStringLiteral("Mẫu tạm"));
+        d.accept();
+    });
+    TQorReportVars vars = receipt();
+    vars.CardDetails.RightDetails.EDIT = true;
+    ShowPrintOptions(Cnn().get(), vars.CardDetails, vars, {});
+    EXPECT_EQ(runner.problems(), QStringList());
+    EXPECT_EQ(afterDelete, QStringList{byName.first()});
+    EXPECT_TRUE(refusal.endsWith(QStringLiteral("không còn nữa: có thể nó vừa bị xóa ở một cửa sổ khác. Thiết lập chưa được lưu; hãy chọn lại loại báo cáo.")))
+        << refusal.toStdString();
+    EXPECT_EQ(afterRefusal, QStringList{byName.first()});
+    EXPECT_EQ(column(QStringLiteral("SELECT DIRECTOR FROM tblreportoptions WHERE ID = 1")), QStringList{director});
+}
+
 // Without the right to change the shared definitions, the page's buttons are off and a variant
 // picked prints this once, leaving the active one as it was.
 TEST_F(PrintInvoiceOptionsTest, WithoutTheRightAPickedVariantPrintsOnceAndStaysInactive)
