@@ -90,16 +90,18 @@ QString GetItemJobCrossSQL(const TQorReportVars &AVars, bool AReceipt)
     const QString goodsCredit = GetInventoryAccountCatFilter(QStringLiteral("cr.ACCOUNTCAT_ID"));
     const QString side = AReceipt ? goodsDebit + QStringLiteral(" AND NOT COALESCE(") + goodsCredit + QStringLiteral(", FALSE)")
                                   : goodsCredit + QStringLiteral(" AND NOT COALESCE(") + goodsDebit + QStringLiteral(", FALSE)");
-    // Rows are a goods item and a job by their IDs (two jobs of one name are two columns); goods
-    // that reach no job are not goods of a job. The jobs' order across the table comes with the
-    // rows (JOB_ORDER), by the server's collation.
+    // Rows are a goods item and a job by their IDs: two jobs of one name are two columns, and two
+    // goods items whose lines share a description are two rows, so that no value is put under
+    // another goods item's or job's name. Lines without a job make a column of their own (JOB
+    // NULL, the first). The jobs' order across the table comes with the rows (JOB_ORDER), by the
+    // server's collation.
     const QString inner = rptsql::Lines({
         QStringLiteral("SELECT IV.ID AS ID"), QStringLiteral("     , IV.NAME AS INVENTORY"), QStringLiteral("     , JOB.NAME AS JOB"),
         QStringLiteral("     , SUM(PD.QTY * PD.UNITCOST) AS TOTAL"), QStringLiteral("     , PD.JOB_ID"), QStringLiteral("FROM"),
         GetReportFromSQL(AVars, QStringLiteral("tblinvoiceheader"), QStringLiteral("tblstockreceive"), QStringLiteral("HD"),
                          QStringLiteral("PD"), false, false),
         QStringLiteral("WHERE ") + GetReportWhereSQL(AVars, QStringLiteral("HD"), QStringLiteral("PD"), true, true, true, true),
-        QStringLiteral("AND ") + side, QStringLiteral("AND PD.AMOUNT <> 0"), QStringLiteral("AND PD.JOB_ID IS NOT NULL"),
+        QStringLiteral("AND ") + side, QStringLiteral("AND PD.AMOUNT <> 0"),
         QStringLiteral("GROUP BY"), QStringLiteral("  IV.ID"), QStringLiteral(", PD.JOB_ID"),
     });
     return rptsql::Lines({

@@ -73,10 +73,11 @@ void GetItemPivotColumnsSQL(TQorConnection &AConnection, rpt::Report &AReport, c
         if (AWithAmounts) {
             columns += QStringLiteral("     , round(sum(") + CrLf + Case(when, QStringLiteral("PD.QTY")) + CrLf
                 + QStringLiteral("       END), %0:d) AS ITEM1") + n + CrLf;
-            // An item without quantity in the rows has no average price: 0 rather than NULL.
-            columns += QStringLiteral("     , IFNULL(round(sum(") + CrLf + Case(when, QStringLiteral("PD.AMOUNT")) + CrLf
+            // An item without quantity in the rows has no average price: the server's NULL, which
+            // prints blank.
+            columns += QStringLiteral("     , round(sum(") + CrLf + Case(when, QStringLiteral("PD.AMOUNT")) + CrLf
                 + QStringLiteral("       END), %1:d) / round(sum(") + CrLf + Case(when, QStringLiteral("PD.QTY")) + CrLf
-                + QStringLiteral("       END), %1:d), 0) AS ITEMSAMOUNT") + n + CrLf;
+                + QStringLiteral("       END), %1:d) AS ITEMSAMOUNT") + n + CrLf;
             columns += QStringLiteral("     , round(sum(") + CrLf + Case(when, QStringLiteral("PD.AMOUNT")) + CrLf
                 + QStringLiteral("       END), %1:d) AS TOTAL_AMOUNT") + n + CrLf;
         }

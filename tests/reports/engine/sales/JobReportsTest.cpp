@@ -10,6 +10,8 @@
 #include "framework/QorForm.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QScopeGuard>
+
 namespace qortest {
 namespace {
 
@@ -109,38 +111,47 @@ TEST_F(JobReportsTest, GoodsIssuedToAndReturnedFromEachJob)
 }
 
 // Goods leaving the goods accounts to each job in February and March as a cross table: a row per
-// goods item by name, a column per job (two jobs of one name are two columns), the totals of each;
-// printed, the job names head the columns.
+// goods item, a column per job (two jobs of one name are two columns) and one, first and
+// unnamed, for the goods issued without a job, the totals of each; printed, the job names head
+// the columns.
 TEST_F(JobReportsTest, GoodsIssuedToJobsAsACrossTable)
 {
+    // Sand issued without a job: 4 × 25.
+    Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, ITEM_ID, UNIT_ID, QTY, UNITCOST, AMOUNT, STOCK_ID, "
+                        "DEBITACCOUNT_ID, CREDITACCOUNT_ID, JOB_ID) VALUES (956, 98, 32, 1, 4, 25, 100, 6, 8, 6, NULL)"));
+    const auto dropJobless = qScopeGuard([] { Exec(QStringLiteral("DELETE FROM tblstockreceive WHERE ID = 956")); });
     TQorReportVars v = Report(104, QStringLiteral("QorTHHH-VV.fr3"));
     v.Date2 = Day(QStringLiteral("2025-03-31"));
     std::unique_ptr<dac::DataSet> raw = OpenReportQuery(Cnn(), GetItemJobCrossSQL(v, false));
     EXPECT_EQ(raw->FieldNames(), (QStringList{"ID", "ROW", "ID_1", "INVENTORY", "JOB", "TOTAL", "JOB_ID", "JOB_ORDER"}));
-    ASSERT_EQ(raw->RecordCount(), 3);
+    ASSERT_EQ(raw->RecordCount(), 4);
 
     Shown shown = Preview(v);
     ASSERT_EQ(shown.rows.RecordCount(), 2);
-    EXPECT_EQ(shown.rows.FieldNames(), (QStringList{"ROW", "ID", "INVENTORY", "J0", "J1", "TOTAL"}));
-    // Sand: 3 × 100 issued to J1 (what comes back, and what moves to the other goods account, is
-    // not issued), 2 × 50 to J2; cement 1,500,000 to J1.
+    EXPECT_EQ(shown.rows.FieldNames(), (QStringList{"ROW", "ID", "INVENTORY", "J0", "J1", "J2", "TOTAL"}));
+    // Sand: 4 × 25 = 100 without a job, 3 × 100 issued to J1 (what comes back, and what moves to
+    // the other goods account, is not issued), 2 × 50 to J2: 100 + 300 + 100 = 500; cement
+    // 1,500,000 to J1.
     const struct
     {
-        const char *goods, *j1, *j2, *total;
-    } rows[] = {{"Cát vàng", "300", "100", "400"}, {"Xi măng", "1500000", "0", "1500000"}};
+        const char *goods, *none, *j1, *j2, *total;
+    } rows[] = {{"Cát vàng", "100", "300", "100", "500"}, {"Xi măng", "0", "1500000", "0", "1500000"}};
     for (int r = 0; r < 2; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(Cell(shown.rows, r, "ROW"), QString::number(r + 1));
         EXPECT_EQ(Cell(shown.rows, r, "INVENTORY"), QString::fromUtf8(rows[r].goods));
-        EXPECT_EQ(Cell(shown.rows, r, "J0"), rows[r].j1);
-        EXPECT_EQ(Cell(shown.rows, r, "J1"), rows[r].j2);
+        EXPECT_EQ(Cell(shown.rows, r, "J0"), rows[r].none);
+        EXPECT_EQ(Cell(shown.rows, r, "J1"), rows[r].j1);
+        EXPECT_EQ(Cell(shown.rows, r, "J2"), rows[r].j2);
         EXPECT_EQ(Cell(shown.rows, r, "TOTAL"), rows[r].total);
     }
-    EXPECT_EQ(shown.vars.value(QStringLiteral("JOB0")).toString(), QStringLiteral("Nhà kho"));
+    EXPECT_EQ(shown.vars.value(QStringLiteral("JOB0")).toString(), QString());
     EXPECT_EQ(shown.vars.value(QStringLiteral("JOB1")).toString(), QStringLiteral("Nhà kho"));
+    EXPECT_EQ(shown.vars.value(QStringLiteral("JOB2")).toString(), QStringLiteral("Nhà kho"));
 
+    // 1,500,000 + 500 = 1,500,500 in all.
     const QString text = PrintToPdf(v, QStringLiteral("item-job-cross"));
-    for (const char *want : {"Cát vàng", "Xi măng", "Nhà kho", "1.500.000", "1.500.400"})
+    for (const char *want : {"Cát vàng", "Xi măng", "Nhà kho", "1.500.000", "1.500.500"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Hàng trả lại"))) << "the sales page stays out";
 

@@ -144,15 +144,15 @@ TEST_F(TransportReportsTest, FuelBalancesNeedFourGoodsColumns)
 }
 
 // Issues per vehicle with quantity, average price and amount per goods item: an item without
-// quantity in the rows has an average price of 0, not an empty one.
-TEST_F(TransportReportsTest, IssueListPricesAnItemWithoutQuantityAtZero)
+// quantity in the rows has no average price (blank), its quantity and amount 0.
+TEST_F(TransportReportsTest, IssueListLeavesThePriceOfAnItemWithoutQuantityBlank)
 {
     TQorReportVars v = February(209, 202);
     v.Inventory.ListIDs = QStringLiteral("11,14");
     Captured shown = Capture(v);
     ASSERT_TRUE(shown.previewed) << shown.messages.join(u'|').toStdString();
     EXPECT_EQ(Rows(shown.rows, {"CODE", "ITEM1", "ITEMSAMOUNT1", "TOTAL_AMOUNT1", "ITEM2", "ITEMSAMOUNT2"}),
-              (QStringList{QStringLiteral("XE-01 1000 10 10000 0 0"), QStringLiteral("XE-02 300 10 3000 0 0")}));
+              (QStringList{QStringLiteral("XE-01 1000 10 10000 0 NULL"), QStringLiteral("XE-02 300 10 3000 0 NULL")}));
 }
 
 // The issue lists name the customer by last name and name run together: a customer without a
