@@ -73,6 +73,27 @@ protected:
         return vars;
     }
     static TfrmPrintInvoiceOptions &card(QDialog &ADialog) { return dynamic_cast<TfrmPrintInvoiceOptions &>(ADialog); }
+    // The tables a variants test changes, copied aside and put back when the guard goes.
+    static auto KeepTables(const QStringList &tables)
+    {
+        for (const QString &t : tables)
+            Exec(QStringLiteral("CREATE TABLE keep_%1 AS SELECT * FROM %1").arg(t));
+        return qScopeGuard([tables] {
+            QString sql = QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;");
+            for (const QString &t : tables)
+                sql += QStringLiteral("DELETE FROM %1; INSERT INTO %1 SELECT * FROM keep_%1; DROP TABLE keep_%1;").arg(t);
+            Exec(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+        });
+    }
+    // The first column of the rows the query answers, as texts.
+    static QStringList Column(const QString &ASQL)
+    {
+        QStringList out;
+        auto rows = ExecuteOrRaise(*Cnn(), ASQL);
+        for (rows->First(); !rows->Eof(); rows->Next())
+            out << rows->Fields(0).AsString();
+        return out;
+    }
 
     QTemporaryDir folder;
     TLoginRecord saved;
@@ -153,21 +174,8 @@ TEST_F(PrintInvoiceOptionsTest, TheCardOffersTheVoucherTypesReportsAndPrintsTheO
 // line and signer typed on the page are saved by the record button and printed with it.
 TEST_F(PrintInvoiceOptionsTest, TheVariantsPageAddsRenamesDeletesAndMakesThePickedVariantActive)
 {
-    for (const char *t : {"tblreport", "tblreportoptions", "tblreportinfo"})
-        Exec(QStringLiteral("CREATE TABLE keep_%1 AS SELECT * FROM %1").arg(QLatin1String(t)));
-    const auto restore = qScopeGuard([] {
-        QString sql = QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;");
-        for (const char *t : {"tblreport", "tblreportoptions", "tblreportinfo"})
-            sql += QStringLiteral("DELETE FROM %1; INSERT INTO %1 SELECT * FROM keep_%1; DROP TABLE keep_%1;").arg(QLatin1String(t));
-        Exec(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
-    });
-    const auto column = [](const QString &ASQL) {
-        QStringList out;
-        auto rows = ExecuteOrRaise(*Cnn(), ASQL);
-        for (rows->First(); !rows->Eof(); rows->Next())
-            out << rows->Fields(0).AsString();
-        return out;
-    };
+    const auto restore = KeepTables({QStringLiteral("tblreport"), QStringLiteral("tblreportoptions"), QStringLiteral("tblreportinfo")});
+    const auto column = &Column;
     const auto active = [&column] {
         return column(QStringLiteral("SELECT NAME FROM tblreport WHERE TRANSTYPE_ID = 1 AND ACTIVE = 1")).join(u',');
     };
@@ -263,21 +271,8 @@ TEST_F(PrintInvoiceOptionsTest, TheVariantsPageAddsRenamesDeletesAndMakesThePick
 // writes nothing: the other window's active variant and the page's signatures stay as they were.
 TEST_F(PrintInvoiceOptionsTest, TheTypeKeepsOneActiveVariantAndASaveOfADeletedOneIsRefused)
 {
-    for (const char *t : {"tblreport", "tblreportoptions"})
-        Exec(QStringLiteral("CREATE TABLE keep_%1 AS SELECT * FROM %1").arg(QLatin1String(t)));
-    const auto restore = qScopeGuard([] {
-        QString sql = QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;");
-        for (const char *t : {"tblreport", "tblreportoptions"})
-            sql += QStringLiteral("DELETE FROM %1; INSERT INTO %1 SELECT * FROM keep_%1; DROP TABLE keep_%1;").arg(QLatin1String(t));
-        Exec(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
-    });
-    const auto column = [](const QString &ASQL) {
-        QStringList out;
-        auto rows = ExecuteOrRaise(*Cnn(), ASQL);
-        for (rows->First(); !rows->Eof(); rows->Next())
-            out << rows->Fields(0).AsString();
-        return out;
-    };
+    const auto restore = KeepTables({QStringLiteral("tblreport"), QStringLiteral("tblreportoptions")});
+    const auto column = &Column;
     const auto active = [&column] { return column(QStringLiteral("SELECT ID FROM tblreport WHERE TRANSTYPE_ID = 1 AND ACTIVE = 1")); };
     const QStringList byName = column(QStringLiteral("SELECT ID FROM tblreport WHERE TRANSTYPE_ID = 1 ORDER BY NAME"));
     ASSERT_GE(byName.size(), 2);
