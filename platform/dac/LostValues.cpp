@@ -61,6 +61,9 @@ std::optional<DbError> LostValueError(MYSQL *m)
 std::optional<DbError> LostValueIn(MYSQL_RES *res)
 {
     std::optional<DbError> error;
+    // Level, code and message: anything else is not the warnings' result.
+    if (mysql_num_fields(res) < 3)
+        return error;
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
         const unsigned long *lengths = mysql_fetch_lengths(res);
         const QString level = QString::fromUtf8(row[0], int(lengths[0]));
