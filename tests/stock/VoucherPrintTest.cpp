@@ -529,6 +529,7 @@ TEST_F(VoucherPrintTest, ThePrintMenuPrintsASavedVoucherAndRefusesAnUnsavedOne)
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(items[i]->text(), captions[i]);
         EXPECT_EQ(items[i]->shortcut(), keys[i]);
+        EXPECT_FALSE(items[i]->icon().isNull()) << "each item has its picture: " << captions[i].toStdString();
     }
     EXPECT_TRUE(items[4]->isSeparator());
     EXPECT_EQ(menu.Menu()->defaultAction(), items[1]);

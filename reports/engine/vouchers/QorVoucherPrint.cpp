@@ -10,6 +10,7 @@
 #include "framework/QorForm.h"
 #include "framework/QorFormRegistry.h"
 #include "platform/core/QorError.h"
+#include "platform/ui/ProgramImages.h"
 #include "reports/engine/core/TemplateStore.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportInfo.h"
@@ -923,11 +924,15 @@ TQorCustomPrintNote::TQorCustomPrintNote(QWidget *AOwner, TQorConnection *ACnn, 
     : QObject(AOwner), FCnn(ACnn), FRptVars(ARptVars)
 {
     FMenu = new QMenu(AOwner);
-    connect(FMenu->addAction(QStringLiteral("Xem in/Print Preview")), &QAction::triggered, this, [this] { DoPrintPreview(); });
-    connect(FMenu->addAction(QStringLiteral("In/Print")), &QAction::triggered, this, [this] { DoPrint(); });
-    connect(FMenu->addAction(QStringLiteral("Sửa mẫu in")), &QAction::triggered, this, [this] { DoDesign(); });
-    connect(FMenu->addAction(QStringLiteral("Chọn mẫu in - Thiết lập mẫu")), &QAction::triggered, this,
-            [this] { DoOptionsLayout(); });
+    const QIcon printer = ui::ProgramImage(ui::imgPrinter);
+    connect(FMenu->addAction(QIcon::fromTheme(QStringLiteral("document-print-preview"), printer),
+                             QStringLiteral("Xem in/Print Preview")),
+            &QAction::triggered, this, [this] { DoPrintPreview(); });
+    connect(FMenu->addAction(printer, QStringLiteral("In/Print")), &QAction::triggered, this, [this] { DoPrint(); });
+    connect(FMenu->addAction(ui::ProgramImage(ui::imgEdit), QStringLiteral("Sửa mẫu in")), &QAction::triggered, this,
+            [this] { DoDesign(); });
+    connect(FMenu->addAction(ui::ProgramImage(ui::imgLayout), QStringLiteral("Chọn mẫu in - Thiết lập mẫu")),
+            &QAction::triggered, this, [this] { DoOptionsLayout(); });
     FMenu->addSeparator();
     SetPrintMenuKeys(FMenu, AOwner);
 }
