@@ -721,7 +721,9 @@ TEST_F(ChartReports, TheChartEditorDrawsKeepsAndPrintsItsSettings)
             static_cast<QColorDialog &>(picker).setCurrentColor(magenta);
             picker.accept();
         });
-        form->QorCardButtons1->Button(cbtOptions)->click();
+        // The Options button's main part runs its menu's default item, the filter; the editor is
+        // the menu's "Sửa biểu đồ".
+        form->mnEditChart->trigger();
         EXPECT_EQ(runner.opened(), 2);
         EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
         EXPECT_TRUE(linesAtOnce) << "the chart on screen follows the editor at once";
