@@ -69,10 +69,9 @@ QDateTime dateOf(const QVariant &v)
         return v.toDateTime();
     if (v.typeId() == QMetaType::Double)
         return QDate(1899, 12, 30).startOfDay().addSecs(qint64(v.toDouble() * 86400.0 + 0.5));
+    // A date held as text reads in the user's own date order.
     QDateTime parsed;
-    TQorFormatSettings dayFirst = FormatSettings();
-    dayFirst.ShortDateFormat = QStringLiteral("dd/MM/yyyy");
-    if (v.typeId() == QMetaType::QString && TryStrToDateTime(v.toString(), parsed, dayFirst))
+    if (v.typeId() == QMetaType::QString && TryStrToDateTime(v.toString(), parsed, FormatSettings()))
         return parsed;
     return QDate::currentDate().startOfDay();
 }

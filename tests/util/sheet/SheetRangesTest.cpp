@@ -1,4 +1,5 @@
 #include "util/sheet/QorRangeSql.h"
+#include "util/QorFormat.h"
 #include "util/sheet/QorSheetQuery.h"
 #include "util/sheet/QorSheetRanges.h"
 
@@ -129,6 +130,17 @@ TEST(RangeSql, CellsBecomeLiteralsOrFormulaPieces)
     EXPECT_FALSE(b.book.sheet(0)->value(9, 3).isValid());
     EXPECT_EQ(ConvertRangeFunc(b.host, QStringLiteral("n = RANGE(C9, N)"), false, dskExcel), QStringLiteral("n = \" & C9 & \""));
     EXPECT_EQ(b.book.sheet(0)->value(9, 3), QVariant(0.0));
+    // A date held as text reads in the user's date order: "03/09/2024" is 9 March month first and
+    // 3 September day first.
+    b.book.sheet(0)->setValue(13, 1, QStringLiteral("03/09/2024"));
+    const QString userOrder = FormatSettings().ShortDateFormat;
+    for (const auto &[order, written] : {std::pair{"M/d/yyyy", "d = 2024.03.09"}, std::pair{"dd/MM/yyyy", "d = 2024.09.03"}}) {
+        FormatSettings().ShortDateFormat = QString::fromLatin1(order);
+        EXPECT_EQ(ConvertRangeFunc(b.host, QStringLiteral("d = RANGE(A13, D, yyyy.mm.dd)"), true, dskExcel),
+                  QString::fromLatin1(written))
+            << order;
+    }
+    FormatSettings().ShortDateFormat = userOrder;
     // A cell whose text is itself a call is not read again.
     b.book.sheet(0)->setValue(10, 1, QStringLiteral("RANGE(A10)"));
     EXPECT_EQ(ConvertRangeFunc(b.host, QStringLiteral("x = RANGE(A10)"), true, dskExcel), QStringLiteral("x = 'RANGE(A10)'"));
