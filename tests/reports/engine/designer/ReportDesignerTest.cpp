@@ -643,6 +643,42 @@ TEST_F(ReportDesignerTest, NewObjectsGoWhereTheUserClicks)
     document.Undo().setClean();
 }
 
+// The object just added stays chosen; a click on another band's empty area then puts the next
+// object there, at the grid point under the mouse, and a click on an object puts it in that
+// object's band, where the mouse was. Read back from the saved file.
+TEST_F(ReportDesignerTest, ANewObjectGoesIntoTheBandUnderTheMouseAfterAnotherWasAdded)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    const std::unique_ptr<ReportDesigner> shown = ShownAt1366();
+    ReportDesigner &designer = *shown;
+    View &view = designer.GetView();
+    Scene &scene = designer.GetScene();
+    Document &document = designer.GetDocument();
+    const auto click = [&](int band, QPointF local) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(scene.BandOrigin(band) + local));
+        Settle();
+    };
+    click(0, QPointF(401, 9));
+    designer.Action(QStringLiteral("addMemo"))->trigger();       // chosen in the title band
+    Settle();
+    click(1, QPointF(500, 3));                                   // the data band's empty area
+    designer.Action(QStringLiteral("addCheckBox"))->trigger();
+    Settle();
+    click(1, QPointF(25, 5));                                    // on the field mdName
+    designer.Action(QStringLiteral("addCheckBox"))->trigger();
+    Settle();
+    document.Save();
+    rpt::Report saved;
+    saved.LoadFromFile(path);
+    const rpt::Band *title = saved.FindBand(QStringLiteral("ReportTitle1"));
+    const rpt::Band *data = saved.FindBand(QStringLiteral("MasterData1"));
+    ASSERT_EQ(title->objects.size(), 2u);
+    ASSERT_EQ(data->objects.size(), 4u);
+    EXPECT_EQ(title->objects[1]->bounds.topLeft(), QPointF(400, 8));
+    EXPECT_EQ(data->objects[2]->bounds.topLeft(), QPointF(500, 4));   // 3 to the grid's 4; 16 high, in a band of 20
+    EXPECT_EQ(data->objects[3]->bounds.topLeft(), QPointF(24, 4));
+}
+
 // An OLE object keeps the picture of the file chosen for it (never anything run), draws it in
 // the designer as the page does, and prints it; a file that is no picture is refused.
 TEST_F(ReportDesignerTest, AnOleObjectStoresThePictureOfAChosenFile)
