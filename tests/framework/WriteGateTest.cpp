@@ -459,10 +459,10 @@ TEST_F(VoucherRoads, SaoChepTurnsAStoredVoucherIntoANewOneWithAFreshNumberForWho
 class ListRoads : public WriteGateTest
 {
 protected:
-    std::unique_ptr<TfrmCoreCardList> openList(qint64 id, const Rights &r)
+    std::unique_ptr<TfrmCoreCardList> openList(qint64 id, const Rights &r, const QString &table = QStringLiteral("tblprovince"))
     {
-        TQorCardDetails cd = cardFor(QStringLiteral("tblprovince"), r);
-        cd.SQL = QStringLiteral("SELECT ID, CODE, NAME FROM tblprovince WHERE ID = %1").arg(id);
+        TQorCardDetails cd = cardFor(table, r);
+        cd.SQL = QStringLiteral("SELECT ID, NAME FROM %1 WHERE ID = %2").arg(table).arg(id);
         auto list = std::make_unique<TfrmCoreCardList>();
         list->construct(nullptr, cd, &cnn());
         QApplication::processEvents();
@@ -494,6 +494,16 @@ TEST_F(ListRoads, ACatalogListsDeleteNeedsTheEditRightAndTheRowsLockAsTheCardsDo
         if (!c.deleted)
             EXPECT_EQ(texts(), QStringList{kNoRight}) << c.what << ": " << texts().join(u'|').toStdString();
     }
+}
+
+// The guards the card's delete kept for users, groups and companies hold on the list's delete too.
+TEST_F(ListRoads, NobodyDeletesHimselfFromTheUsersList)
+{
+    auto list = openList(kClerk, {.all = true}, QStringLiteral("tbluser"));
+    sink.answer(kYes);
+    list->TransCard->DoDelete();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Bạn không thể xóa tự xóa chính mình.")});
+    EXPECT_EQ(count(QStringLiteral("tbluser"), QStringLiteral("ID = %1").arg(kClerk)), 1);
 }
 
 } // namespace
