@@ -62,6 +62,22 @@ protected:
                  .arg(ASide.receipt ? kReceivable : kStockAccount)
                  .arg(ASide.receipt ? 9 : kPayable));
     }
+    // HD002, older than HD003: 100 dollars bought at 24,000 (2,400,000 on 331), paid in full at
+    // 24,000 by a payment naming it. It owes nothing, so money paid goes to HD003.
+    void olderInvoicePaid()
+    {
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID, CURRENCY_ID, RATE) VALUES (1005, 'HD002', '%1', %2, 1, 4, 2, 501, 702, 24000),"
+                            " (1007, 'PC0001', '%1', %2, 23, 36, 2, 501, 702, 24000);"
+                            "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, INVOICEHEADER2_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, "
+                            "OBJECTTYPE_ID, OBJECT_ID, AMOUNT, ITEMSAMOUNT, LINE) VALUES (1005, NULL, %3, %4, 2, 501, 2400000, "
+                            "2400000, 1), (1007, 1005, %4, %5, 2, 501, 2400000, 2400000, 1)")
+                 .arg(periodStart.toString(Qt::ISODate))
+                 .arg(CurrentPeriodID)
+                 .arg(kStockAccount)
+                 .arg(kPayable)
+                 .arg(kCash));
+    }
     // A new cash voucher of the side in dollars at ARate, the partner in the header as the user
     // picks him, one line on AAccount of ADollars.
     std::unique_ptr<TfrmReceiveDetails> cashVoucher(const Side &ASide, const char *ARate, int AAccount, const char *ADollars,
@@ -141,7 +157,10 @@ protected:
 //   by 635, 3,000,000 in all;
 // - a supplier paid 250 at 25,300 (6,325,000): the 200 owed close the 5,000,000 and the 50
 //   beyond are an advance at the payment's 25,300, 1,265,000: 331 debited 6,265,000, 635
-//   60,000; the payment form proposes -50.
+//   60,000; the payment form proposes -50;
+// - the supplier's older HD002 (100 dollars at 24,000) paid in full already: the 120 paid go to
+//   HD003, the oldest that owes, as in the first case (331 left -2,400,000 + 2,400,000 -
+//   5,000,000 + 3,000,000 = -2,000,000).
 // Opened and saved again, the voucher writes the same, its own lines not counted as paid before.
 TEST_F(CashVoucherDebtTest, ADollarPaymentMovesTheDebtAtItsBookRate)
 {
@@ -153,6 +172,7 @@ TEST_F(CashVoucherDebtTest, ADollarPaymentMovesTheDebtAtItsBookRate)
         QStringList lines; // debit/credit by code, amount, money moved
         qint64 debt;       // left on the debt account, debits less credits
         const char *owed;  // what the payment form then proposes, in dollars
+        bool olderPaid = false; // an older invoice of the partner, paid in full before
     } cases[] = {
         {"supplier paid at a higher rate", false, "25300", "120",
          {QStringLiteral("331/111 3000000 3036000"), QStringLiteral("635/111 36000 36000")}, -2000000, "80"},
@@ -162,12 +182,16 @@ TEST_F(CashVoucherDebtTest, ADollarPaymentMovesTheDebtAtItsBookRate)
          {QStringLiteral("111/131 2976000 2976000"), QStringLiteral("635/131 24000 24000")}, 2000000, "80"},
         {"supplier paid beyond the debt", false, "25300", "250",
          {QStringLiteral("331/111 6265000 6325000"), QStringLiteral("635/111 60000 60000")}, 1265000, "-50"},
+        {"supplier paid, an older invoice paid already", false, "25300", "120",
+         {QStringLiteral("331/111 3000000 3036000"), QStringLiteral("635/111 36000 36000")}, -2000000, "80", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         const Side side = sideOf(c.receipt);
         invoiceOf200Dollars(side);
+        if (c.olderPaid)
+            olderInvoicePaid();
         sink.clear();
         auto cash = cashVoucher(side, c.rate, side.debt, c.dollars);
         record(*cash);
