@@ -219,8 +219,8 @@ std::vector<Case> Cases()
                  charts += Chart(QStringLiteral(R"(<Series kind="line" field="V"/>)").repeated(200)).replace(QStringLiteral("Chart1"), QStringLiteral("Chart%1").arg(i));
              return Template(Title(charts));
          }, points(2000)},
-        {QStringLiteral("4: chart 10 series × 2,000 points (the most a report draws)"),
-         [] { return Template(Title(Chart(QStringLiteral(R"(<Series kind="line" field="V"/>)").repeated(10)))); }, points(2000)},
+        {QStringLiteral("4: chart 8 series × 2,000 points (the most a report draws)"),
+         [] { return Template(Title(Chart(QStringLiteral(R"(<Series kind="line" field="V"/>)").repeated(8)))); }, points(2000)},
         {QStringLiteral("4: chart 2,000 points in a data band over 40 master rows"),
          [] { return Template(MasterBand(Chart(QStringLiteral(R"(<Series kind="bar" field="V"/>)")), 400)); }, points(2000), [] { return Masters(40); }},
         {QStringLiteral("4: chart 12 points in a data band over 2,000 master rows"),

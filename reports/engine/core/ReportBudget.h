@@ -12,11 +12,11 @@ namespace rpt {
 
 // About two tables at the most cells a table prints: a hundred megabytes of printed cells.
 constexpr qint64 MaxReportCrossCells = 200'000;
-// Eight charts of two thousand points. Drawing a chart costs about as much as two hundred points
-// whatever it holds: a chart counts that many at least, so that a small chart in a data band of
-// thousands of records is bounded too (eighty such charts).
+// Eight charts of two thousand points. A chart's picture takes about ten megabytes of the
+// pictures' budget however few points it draws: a chart counts 800 points at least, so that a
+// small chart in a data band of thousands of records is bounded too (twenty such charts).
 constexpr qint64 MaxReportChartPoints = 16'000;
-constexpr qint64 LeastChartPoints = 200;
+constexpr qint64 LeastChartPoints = 800;
 constexpr int MaxReportPages = 10'000;
 
 class ReportBudget

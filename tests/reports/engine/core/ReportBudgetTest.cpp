@@ -111,7 +111,7 @@ void ExpectInChild(const char *what, const BudgetRun &run, const QString &expect
 
 const QString kCrossRefusal = QStringLiteral("Các bảng chéo của báo cáo in hơn 200000 ô cộng lại (đến bảng chéo \"%1\", tính mỗi lần nó được in): quá nhiều để in.");
 
-const QString kChartRefusal = QStringLiteral("Các biểu đồ của báo cáo vẽ hơn 16000 điểm cộng lại (đến biểu đồ \"%1\", tính mỗi lần nó được vẽ, mỗi lần ít nhất 200 điểm): quá nhiều để in.");
+const QString kChartRefusal = QStringLiteral("Các biểu đồ của báo cáo vẽ hơn 16000 điểm cộng lại (đến biểu đồ \"%1\", tính mỗi lần nó được vẽ, mỗi lần ít nhất 800 điểm): quá nhiều để in.");
 
 // A cross table in a data band prints once a master record, and every print counts: 316 × 316
 // (the most one table holds) over 120 records once needed gigabytes. Tables side by side count
@@ -132,9 +132,9 @@ TEST(ReportBudget, CrossTablesCountOverEveryBandAndRecord)
     EXPECT_EQ(Outcome({Page(MasterBand(CrossTab())), 12501, 2, 2}), kCrossRefusal.arg(QStringLiteral("Cross1")));
 }
 
-// Every chart drawn counts its points, a chart at least 200: one chart of 200 series of 2,000
-// points is past the 16,000 a report draws, and a small chart in a data band is drawn 80 times
-// (80 × 200 = 16,000) but not 81.
+// Every chart drawn counts its points, a chart at least 800: one chart of 200 series of 2,000
+// points is past the 16,000 a report draws, and a small chart in a data band is drawn 20 times
+// (20 × 800 = 16,000) but not 21.
 TEST(ReportBudget, ChartsCountTheirPointsOverEveryPrint)
 {
     const QString big = QStringLiteral(R"(<Chart name="Big" x="0" y="0" w="700" h="400" dataset="frxPoints">%1</Chart>)")
@@ -143,9 +143,9 @@ TEST(ReportBudget, ChartsCountTheirPointsOverEveryPrint)
                   {Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="400">%1</Band>)").arg(big)), 0, 0, 0, 2000},
                   kChartRefusal.arg(QStringLiteral("Big")));
     const QString small = QStringLiteral(R"(<Chart name="Small" x="0" y="0" w="100" h="60" dataset="frxPoints"><Series kind="bar" field="V"/></Chart>)");
-    // 17 bands of 60 units to a page: 80 bands on 5 pages.
-    EXPECT_EQ(Outcome({Page(MasterBand(small)), 80, 0, 0, 12}), QStringLiteral("5 pages"));
-    EXPECT_EQ(Outcome({Page(MasterBand(small)), 81, 0, 0, 12}), kChartRefusal.arg(QStringLiteral("Small")));
+    // 17 bands of 60 units to a page: 20 bands on 2 pages.
+    EXPECT_EQ(Outcome({Page(MasterBand(small)), 20, 0, 0, 12}), QStringLiteral("2 pages"));
+    EXPECT_EQ(Outcome({Page(MasterBand(small)), 21, 0, 0, 12}), kChartRefusal.arg(QStringLiteral("Small")));
 }
 
 // A band of a page of its own over more records than a report has pages is refused at the page

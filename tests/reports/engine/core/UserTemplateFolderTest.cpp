@@ -9,7 +9,9 @@
 #include "reports/engine/core/ReportPreview.h"
 #include "reports/engine/core/ReportTemplateWriter.h"
 #include "shell/QorSessionInfo.h"
+#include "../qrcode/ScreenshotFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -149,6 +151,7 @@ TEST_F(UserTemplateFolder, ACopyThatIsNotTheUsersOwnIsPassedOverAndTheUserTold)
         c.make();
         rpt::Report report;
         report.LoadFromFile(shipped);
+        report.PrepareReport();
         rpt::ReportPreview preview(report, QStringLiteral("PHIẾU THU"));
         const auto *told = preview.findChild<QLabel *>(QStringLiteral("lblUserCopyNotUsed"));
         if (c.why.isEmpty()) {
@@ -161,6 +164,13 @@ TEST_F(UserTemplateFolder, ACopyThatIsNotTheUsersOwnIsPassedOverAndTheUserTold)
             EXPECT_EQ(told->text(), QStringLiteral("Bản mẫu in riêng \"%1\" không được dùng vì %2; chương trình in theo mẫu in của chính nó.")
                                         .arg(copy, c.why));
             EXPECT_EQ(rpt::TemplateFileToRead(shipped), shipped);
+            if (c.why.contains(QStringLiteral("tệp đó thuộc về"))) {
+                // The preview as the user sees it, kept to be looked at.
+                preview.resize(900, 420);
+                preview.show();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(preview.grab().save(ScreenshotPath(QStringLiteral("user-copy-of-another-user.png"))));
+            }
         }
     }
 }
