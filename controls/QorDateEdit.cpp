@@ -117,6 +117,37 @@ bool TQorDateEdit::IsEmpty() const
     return !Parse(date) || date == NullDate();
 }
 
+bool TQorDateEdit::IsBlank() const
+{
+    QDate date;
+    return text() == FEmptyValue || (Parse(date) && date == NullDate());
+}
+
+void TQorDateEdit::ShowRefusedText()
+{
+    if (FExiting || FDestroying)
+        return;
+    FExiting = true;
+    Guarded([this] { Validate(); });
+    FExiting = false;
+}
+
+void TQorDateEdit::mouseReleaseEvent(QMouseEvent *AEvent)
+{
+    QLineEdit::mouseReleaseEvent(AEvent);
+    if (text() == FEmptyValue && !hasSelectedText())
+        setCursorPosition(0);
+}
+
+void TQorDateEdit::mouseDoubleClickEvent(QMouseEvent *AEvent)
+{
+    QLineEdit::mouseDoubleClickEvent(AEvent);
+    if (text() == FEmptyValue) {
+        deselect();
+        setCursorPosition(0);
+    }
+}
+
 void TQorDateEdit::focusOutEvent(QFocusEvent *AEvent)
 {
     QLineEdit::focusOutEvent(AEvent);

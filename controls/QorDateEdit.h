@@ -25,6 +25,11 @@ public:
     // True for the empty mask, the null date and a text that is no date.
     bool IsEmpty() const;
     QString EmptyValue() const { return FEmptyValue; }
+    // True for the empty mask and the null date only: nothing typed.
+    bool IsBlank() const;
+    // Shows why a text that is no date is refused, as leaving the edit does, once: the message
+    // taking the focus away does not check it a second time. The focus comes back to the edit.
+    void ShowRefusedText();
 
     bool IsEmptyForCheck() const override { return IsEmpty(); }
 
@@ -35,6 +40,10 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent *AEvent) override;
+    // A click into an empty edit puts the caret at its start, so that the digits typed fill the
+    // mask from the day on, wherever the click fell.
+    void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
 
 private:
     bool Parse(QDate &ADate) const;

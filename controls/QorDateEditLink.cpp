@@ -57,8 +57,11 @@ void TQorDateEditLink::SetEditorValue(const QString &AText)
 
 QString TQorDateEditLink::GetEditorValue()
 {
-    if (!DateEdit() || DateEdit()->IsEmpty())
+    if (!DateEdit() || DateEdit()->IsBlank())
         return {};
+    // A text that is no date leaves the cell as it was: the edit has said why as it was left.
+    if (DateEdit()->IsEmpty())
+        return Grid() ? Grid()->Cells(EditCol(), EditRow()) : QString();
     // The cell holds the date as the program's date format writes it, which its readers read.
     const QDate date = DateEdit()->Value();
     QDate programs;
@@ -99,6 +102,15 @@ void TQorDateEditLink::TextEdited()
 
 void TQorDateEditLink::EditKeyDown(int &AKey, Qt::KeyboardModifiers AShift)
 {
+    // A key that would leave the cell with a text that is no date keeps the caret in it and
+    // says why; the cell keeps what it held.
+    static const QList<int> leaving{Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Up, Qt::Key_Down};
+    if (DateEdit() && leaving.contains(AKey) && !(AShift & Qt::AltModifier) && !DateEdit()->IsBlank() &&
+        DateEdit()->IsEmpty()) {
+        AKey = 0;
+        DateEdit()->ShowRefusedText();
+        return;
+    }
     if (AKey == Qt::Key_Down && (AShift & Qt::AltModifier)) {
         ShowCalendar();
         AKey = 0;

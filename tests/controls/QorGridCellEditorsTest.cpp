@@ -6,6 +6,7 @@
 // pictures.
 #include "support/ManualClockSteps.h"
 #include "VoucherGrid.h"
+#include "platform/ui/MessageSink.h"
 
 #include "controls/QorComboBox.h"
 #include "controls/QorComboBoxEditLink.h"
@@ -274,6 +275,52 @@ TEST(QorGridCellEditors, ADateCellLeftEmptyStaysEmptyAndAWholeDateMovesOn)
     edit->clear();
     v.Key(Qt::Key_Tab);
     EXPECT_EQ(g.Cells(colExpiry, 2), "");
+}
+
+// A date that is no date (31/02/2026) and Tab: said once, the caret stays in the cell and the
+// cell keeps the date it held; fixed, Tab takes it. A click into the empty cell types the date
+// from the day on, wherever the click fell.
+TEST(QorGridCellEditors, ADateCellRefusesANonDateOnceAndKeepsItsDate)
+{
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink scopedSink{sink};
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    v.Fill(1, 1);
+    v.Fill(2, 2);
+    g.SetCells(colExpiry, 1, QStringLiteral("31/12/2026"));
+
+    ASSERT_TRUE(g.FocusCell(colExpiry, 1));
+    TQorDateEdit *edit = v.dateLink.DateEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("31/02/2026"));
+    v.Key(Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, QStringLiteral("\"31/02/2026\" không phải là ngày hợp lệ."));
+    EXPECT_EQ(g.Col(), int(colExpiry)) << "the caret stays in the cell";
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Cells(colExpiry, 1), "31/12/2026");
+    // Left another way (the editor closed), the cell still keeps its date.
+    EXPECT_EQ(v.dateLink.GetEditorValue(), "31/12/2026");
+
+    edit->setText(QStringLiteral("28/02/2026"));
+    v.Key(Qt::Key_Tab);
+    EXPECT_EQ(g.Cells(colExpiry, 1), "28/02/2026");
+    EXPECT_EQ(g.Col(), int(colAmount));
+    EXPECT_EQ(sink.shown().size(), 1);
+
+    // Clicked into the middle of an empty cell, the digits fill it from the day on.
+    ASSERT_TRUE(g.FocusCell(colExpiry, 2));
+    ASSERT_TRUE(edit->isVisible());
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() / 2, edit->height() / 2));
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() / 2, edit->height() / 2));
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    v.Type(QStringLiteral("31122027"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.Cells(colExpiry, 2), "31/12/2027");
 }
 
 TEST(QorGridCellEditors, AComboCellByIDShowsAndStoresTheID)
