@@ -344,6 +344,10 @@ void TfrmRecordForm::TakeSavedID(qint64 AID)
     CardDetails().ID = int(AID);
     if (CardDetails().ListIDs.isEmpty())
         CardDetails().ListIDs = QString::number(AID);
+    // The code just saved is the card's code now: leaving the code box after the save asks
+    // nothing, and No can no longer put back on screen a code the database no longer holds.
+    if (IsEdit() && FCodeControl)
+        DoUpdateCodeControl();
     DoAfterRecord(this, CardDetails());
 }
 

@@ -11,7 +11,9 @@
 #include "platform/dac/DataSet.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QDir>
 #include <QPushButton>
 #include <QStatusBar>
@@ -155,6 +157,23 @@ TEST_F(CustomCardTest, CodeCheckProposesTheNextFreeCodeOrKeepsTheOldOne)
         EXPECT_TRUE(fresh->DoCheckData()) << autoCode.toStdString();
         EXPECT_EQ(fresh->edtCODE->text(), autoCode);
     }
+}
+
+// A changed code saved while the code box still has the focus is the card's code from then on:
+// leaving the box afterwards asks nothing, and the screen keeps the code the database holds.
+TEST_F(CustomCardTest, ACodeSavedFromItsBoxIsNotAskedAboutWhenTheBoxIsLeft)
+{
+    const qint64 id = insert(QStringLiteral("INSERT INTO tblprovince SET CODE='KEEP1', NAME='Hà Giang'"));
+    auto card = open(ctProvince, id);
+    card->edtCODE->setText(QStringLiteral("KEEP2"));
+    save(*card);
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT CODE FROM tblprovince WHERE ID = %1").arg(id)).toString(), QStringLiteral("KEEP2"));
+    sink.clear();
+    sink.answer(7);   // No, had "Bạn thực sự muốn thay đổi mã?" been asked
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(card->edtCODE, &out);
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
+    EXPECT_EQ(card->edtCODE->text(), QStringLiteral("KEEP2"));
 }
 
 TEST_F(CustomCardTest, SaveRefusedHalfWayLeavesNoRowAndTheCardAsTyped)
