@@ -105,6 +105,23 @@ protected:
             ADialog.reject();
         });
     }
+    // The invoice's header on credit to the partner, from the store, on ADays into the period (in
+    // ACurrency when given), and its first line: AQty of AItem at APrice.
+    void onCredit(TfrmPurchaseInvoice &AInvoice, int ADays, int AItem, const char *AQty, const char *APrice,
+                  int ACurrency = 0)
+    {
+        AInvoice.dedBILLDATE->SetValue(day(ADays));
+        AInvoice.dedPOSTEDDATE->SetValue(day(ADays));
+        AInvoice.ebtOBJECT_ID->SQLLookup()->SetID(kPartner96);
+        AInvoice.ebtStockIssue->SQLLookup()->SetID(kStoreGoVap);
+        AInvoice.ebtPAYMENTKIND_ID->SQLLookup()->SetID(1);
+        if (ACurrency > 0)
+            AInvoice.ebtCURRENCY_ID->SQLLookup()->SetID(ACurrency);
+        TQorItemsGrid &grid = *AInvoice.grdTK;
+        EnterCell(grid, icItem, 1, [&] { grid.SetCellCardDetailsID(icItem, 1, AInvoice.edlInventory, AItem); });
+        typed(grid, icQty, 1, QString::fromLatin1(AQty));
+        typed(grid, icPrice, 1, QString::fromLatin1(APrice));
+    }
     static void record(QDialog &ADialog, const std::function<void()> &ASave)
     {
         ASave();
@@ -142,16 +159,8 @@ TEST_F(ReturnAndCurrencyPictureTest, AFifoPurchaseWithOtherCostsAndAPartialRetur
     buy.then([&](QDialog &ADialog) {
         auto *invoice = ShowPurchase(ADialog);
         ASSERT_NE(invoice, nullptr);
-        invoice->dedBILLDATE->SetValue(day(1));
-        invoice->dedPOSTEDDATE->SetValue(day(1));
-        invoice->ebtOBJECT_ID->SQLLookup()->SetID(kPartner96);
-        invoice->ebtStockIssue->SQLLookup()->SetID(kStoreGoVap);
-        invoice->ebtPAYMENTKIND_ID->SQLLookup()->SetID(1);
-        TQorItemsGrid &grid = *invoice->grdTK;
-        EnterCell(grid, icItem, 1, [&] { grid.SetCellCardDetailsID(icItem, 1, invoice->edlInventory, kFifoBowls); });
-        typed(grid, icQty, 1, QStringLiteral("10"));
-        typed(grid, icPrice, 1, QStringLiteral("100000"));
-        typed(grid, icOtherCosts, 1, QStringLiteral("30000"));
+        onCredit(*invoice, 1, kFifoBowls, "10", "100000");
+        typed(*invoice->grdTK, icOtherCosts, 1, QStringLiteral("30000"));
         invoice->DoUpdateTotal();
         record(ADialog, [&] {
             invoice->InvoiceRecord()->RecordButton()->click();
@@ -199,15 +208,7 @@ TEST_F(ReturnAndCurrencyPictureTest, ASaleWithADiscountAndACustomersReturnOfPart
     buy.then([&](QDialog &ADialog) {
         auto *invoice = ShowPurchase(ADialog);
         ASSERT_NE(invoice, nullptr);
-        invoice->dedBILLDATE->SetValue(day(1));
-        invoice->dedPOSTEDDATE->SetValue(day(1));
-        invoice->ebtOBJECT_ID->SQLLookup()->SetID(kPartner96);
-        invoice->ebtStockIssue->SQLLookup()->SetID(kStoreGoVap);
-        invoice->ebtPAYMENTKIND_ID->SQLLookup()->SetID(1);
-        TQorItemsGrid &grid = *invoice->grdTK;
-        EnterCell(grid, icItem, 1, [&] { grid.SetCellCardDetailsID(icItem, 1, invoice->edlInventory, kWineSold); });
-        typed(grid, icQty, 1, QStringLiteral("20"));
-        typed(grid, icPrice, 1, QStringLiteral("100000"));
+        onCredit(*invoice, 1, kWineSold, "20", "100000");
         invoice->DoUpdateTotal();
         record(ADialog, [&] { invoice->InvoiceRecord()->RecordButton()->click(); });
     });
@@ -218,15 +219,7 @@ TEST_F(ReturnAndCurrencyPictureTest, ASaleWithADiscountAndACustomersReturnOfPart
     sell.then([&](QDialog &ADialog) {
         auto *invoice = ShowPurchase(ADialog);
         ASSERT_NE(invoice, nullptr);
-        invoice->dedBILLDATE->SetValue(day(2));
-        invoice->dedPOSTEDDATE->SetValue(day(2));
-        invoice->ebtOBJECT_ID->SQLLookup()->SetID(kPartner96);
-        invoice->ebtStockIssue->SQLLookup()->SetID(kStoreGoVap);
-        invoice->ebtPAYMENTKIND_ID->SQLLookup()->SetID(1);
-        TQorItemsGrid &grid = *invoice->grdTK;
-        EnterCell(grid, icItem, 1, [&] { grid.SetCellCardDetailsID(icItem, 1, invoice->edlInventory, kWineSold); });
-        typed(grid, icQty, 1, QStringLiteral("10"));
-        typed(grid, icPrice, 1, QStringLiteral("200000"));
+        onCredit(*invoice, 2, kWineSold, "10", "200000");
         invoice->edtDISCOUNTING->setText(QStringLiteral("200000"));
         emit invoice->edtDISCOUNTING->editingFinished();
         invoice->DoUpdateTotal();
@@ -297,16 +290,7 @@ TEST_F(ReturnAndCurrencyPictureTest, ADollarPaymentToASupplierOnTheCashPaymentVo
     buy.then([&](QDialog &ADialog) {
         auto *invoice = ShowPurchase(ADialog);
         ASSERT_NE(invoice, nullptr);
-        invoice->dedBILLDATE->SetValue(day(1));
-        invoice->dedPOSTEDDATE->SetValue(day(1));
-        invoice->ebtOBJECT_ID->SQLLookup()->SetID(kPartner96);
-        invoice->ebtStockIssue->SQLLookup()->SetID(kStoreGoVap);
-        invoice->ebtPAYMENTKIND_ID->SQLLookup()->SetID(1);
-        invoice->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar96);
-        TQorItemsGrid &grid = *invoice->grdTK;
-        EnterCell(grid, icItem, 1, [&] { grid.SetCellCardDetailsID(icItem, 1, invoice->edlInventory, kFifoBowls); });
-        typed(grid, icQty, 1, QStringLiteral("2"));
-        typed(grid, icPrice, 1, QStringLiteral("100"));
+        onCredit(*invoice, 1, kFifoBowls, "2", "100", kDollar96);
         invoice->DoUpdateTotal();
         record(ADialog, [&] {
             invoice->InvoiceRecord()->RecordButton()->click();
