@@ -13,6 +13,7 @@
 #include "db/QorCopies.h"
 #include "db/QorDBUtils.h"
 #include "framework/QorModalResult.h"
+#include "framework/QorWriteGate.h"
 #include "platform/dac/DataSet.h"
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorCompanyInfo.h"
@@ -224,12 +225,27 @@ void TfrmCompany::DoTranCardDetailsCopy(QObject *ASender, bool &ADefault)
 
 void TfrmCompany::cmdUpdateCurrClick()
 {
+    TQorEdit *currency = Edit(QStringLiteral("ebtCURRENCY_ID"));
+    const qint64 id = currency->SQLLookup()->ID();
+    // Every voucher and order it would change is written by this card: its command's right to edit,
+    // and each one's own lock and its period's, as their saves check them.
+    for (const QString table : {QStringLiteral("tblinvoiceheader"), QStringLiteral("tblorderheader")}) {
+        TQorWriteRequest request =
+            WriteRequestForCommand(*Connection(), CardDetails().CommandInfo.COMMAND_ID, table, TQorWriteAction::Edit);
+        request.Voucher = true;
+        if (id > 0) {
+            const auto found = ExecuteOrRaise(
+                *Connection(), QStringLiteral("SELECT ID FROM %1 WHERE NOT (CURRENCY_ID <=> %2)").arg(table).arg(id));
+            for (found->First(); !found->Eof(); found->Next())
+                request.IDs << found->Fields(0).AsLargeInt();
+        }
+        if (!::PassWriteGate(*Connection(), request))
+            return;
+    }
     if (AskMaintenancePassword() != MaintenancePassword()) {
         MsgBox(QStringLiteral("Mật khẩu không đúng."), kError);
         return;
     }
-    TQorEdit *currency = Edit(QStringLiteral("ebtCURRENCY_ID"));
-    const qint64 id = currency->SQLLookup()->ID();
     if (id <= 0) {
         MsgBox(QStringLiteral("Bạn chưa chọn đồng tiền cơ sở."), kError);
         return;

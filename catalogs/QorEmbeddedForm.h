@@ -16,6 +16,11 @@ public:
     void DoDirty(QObject *ASender, bool AIsDirty) override;
     bool DoCheckEmpty() override;
 
+    // A change this form writes at once, not with the card's save (a removed row, its own save
+    // button), passes the write gate as the card's save does: the card's right to change its
+    // stored record and that record's lock. Shows the refusal.
+    bool PassCardWriteGate();
+
 private:
     TfrmQorForm *FHost;
 };

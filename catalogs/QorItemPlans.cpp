@@ -200,6 +200,8 @@ bool TfrmItemPlans::SavePlans()
         MsgBox(QStringLiteral("Hãy lưu mặt hàng trước, kế hoạch được lưu cùng mặt hàng."), kErrorIcon);
         return false;
     }
+    if (!PassCardWriteGate())
+        return false;
     TQorConnection &cnn = *Connection();
     if (cnn.InTransaction())
         return false;

@@ -188,6 +188,9 @@ bool TfrmCustomItemUnitCalc::FindUnitCalc(qint64 AUnitID, qint64 AUnit2ID) const
 bool TfrmCustomItemUnitCalc::ShowUnitCalc(bool AIsEdit, qint64 AUnitID, qint64 AUnit2ID)
 {
     Q_UNUSED(AUnitID);
+    // On a stored item the dialog writes each conversion at once.
+    if (Stored() && !PassCardWriteGate())
+        return false;
     const bool fromRow = AIsEdit && AUnit2ID == 0;
     int editedRow = -1;
     TQorCardDetails cd;
@@ -283,6 +286,8 @@ void TfrmCustomItemUnitCalc::RemoveSelected()
     const QString name = grdGroups->Cells(colName, row);
     bool removed = false;
     if (Stored()) {
+        if (!PassCardWriteGate())
+            return;
         const qint64 base = FHost->BaseUnitID();
         if (grdGroups->Cells(colRate, row).toDouble() == 1 && grdGroups->Cells(colUnit, row).toLongLong() == base &&
             grdGroups->Cells(colUnit2, row).toLongLong() == base) {

@@ -9,6 +9,7 @@
 #include "controls/QorSQLLookup.h"
 #include "controls/QorStringGrid.h"
 #include "db/QorDBUtils.h"
+#include "framework/QorWriteGate.h"
 #include "platform/core/QorError.h"
 #include "platform/dac/DataSet.h"
 #include "platform/win/NativePath.h"
@@ -314,8 +315,15 @@ QString TfrmQorPlanProduct::CopyDepartmentSheet(const QString &ASheetKey)
     return copy->name();
 }
 
+bool TfrmQorPlanProduct::PassDepartmentsGate()
+{
+    return PassWriteGate(TQorWriteAction::Edit);
+}
+
 void TfrmQorPlanProduct::cmdAddClick()
 {
+    if (!PassDepartmentsGate())
+        return;
     lbWaiting->show();
     struct Hide
     {
@@ -365,6 +373,8 @@ void TfrmQorPlanProduct::cmdRemoveClick()
 {
     const int row = grDeparments->Row();
     if (row <= 0 || grDeparments->Cells(dcName, row).isEmpty())
+        return;
+    if (!PassDepartmentsGate())
         return;
     if (MsgBox(QStringLiteral("Bạn có chắc chắn muốn gỡ bỏ bộ phận không?"), kYesNoWarning) != kYes)
         return;

@@ -47,6 +47,9 @@ public:
     void cmdOpenExcelClick();
     void cmdAddClick();
     void cmdRemoveClick();
+    // Adding and removing write at once, not with the card's save, and pass the write gate as the
+    // card's save does: the right to change the stored product and the product's lock.
+    bool PassDepartmentsGate();
 
 private:
     void LoadDepartments();

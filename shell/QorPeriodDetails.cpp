@@ -180,14 +180,27 @@ QString TfrmPeriodDetails::PeriodText() const
     return QStringLiteral("%1 (từ ngày %2)").arg(edtNAME->text(), dedDATE->text());
 }
 
-bool TfrmPeriodDetails::RefusedAsLocked(qint64 APeriodID)
+bool TfrmPeriodDetails::PassVoucherGate(TQorWriteAction AAction, const QString &ATable, const QString &AWhere,
+                                        int AIntoPeriod)
 {
-    if (!IsPeriodLocked(*Connection(), int(APeriodID)))
+    // The tools write vouchers, not this period's row: the command's rights, each voucher's locks.
+    TQorWriteRequest request = WriteRequestForCommand(*Connection(), CardDetails().CommandInfo.COMMAND_ID, ATable, AAction);
+    request.Voucher = true;
+    const auto found = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT ID FROM %1 WHERE %2").arg(SqlIdent(ATable), AWhere));
+    for (found->First(); !found->Eof(); found->Next())
+        request.IDs << found->Fields(0).AsLargeInt();
+    if (!::PassWriteGate(*Connection(), request))
         return false;
-    const auto name =
-        ExecuteOrRaise(*Connection(), QStringLiteral("SELECT NAME FROM tblperiod WHERE ID = %1").arg(APeriodID));
-    MsgBox(LockedPeriodText(name->Eof() ? QString() : name->Fields(0).AsString()), kError);
-    return true;
+    if (AIntoPeriod <= 0)
+        return true;
+    // The vouchers arrive in the target period as vouchers made there would: its lock, with the
+    // right of the move itself.
+    TQorWriteRequest arriving = request;
+    arriving.Action = TQorWriteAction::Insert;
+    arriving.Card.RightDetails.INSERT = request.Card.RightDetails.EDIT;
+    arriving.IDs.clear();
+    arriving.PeriodID = AIntoPeriod;
+    return ::PassWriteGate(*Connection(), arriving);
 }
 
 void TfrmPeriodDetails::cmdChangePeriodClick()
@@ -197,12 +210,13 @@ void TfrmPeriodDetails::cmdChangePeriodClick()
         MsgBox(QStringLiteral("Kỳ thay thế chưa chọn."), kError);
         return;
     }
+    const qint64 from = GetCardID();
+    if (!PassVoucherGate(TQorWriteAction::Edit, QStringLiteral("tblinvoiceheader"), QStringLiteral("PERIOD_ID=%1").arg(from),
+                         int(target.ID)))
+        return;
     if (MsgBox(QStringLiteral("Bạn có chắc chắn muốn ĐỔI KỲ các chứng từ trong kỳ hiện tại - \"%1\" không?").arg(PeriodText()),
                kYesNoWarning)
         != kYes)
-        return;
-    const qint64 from = GetCardID();
-    if (RefusedAsLocked(from) || RefusedAsLocked(target.ID))
         return;
     const int moved = Connection()->ExecuteDirect(
         QStringLiteral("UPDATE tblinvoiceheader SET PERIOD_ID = %1 WHERE PERIOD_ID=%2;").arg(target.ID).arg(from));
@@ -211,16 +225,26 @@ void TfrmPeriodDetails::cmdChangePeriodClick()
 
 void TfrmPeriodDetails::cmdDeleteClick()
 {
+    const qint64 period = GetCardID();
+    const QString scope = QStringLiteral("%1 AND COMPANY_ID=%2").arg(period).arg(CurrentCompanyID);
+    const QString notOpening = QStringLiteral(" AND TRANSTYPE_ID <> %1").arg(kOpeningStockType);
+    // What the ticked boxes delete: the orders go with the vouchers that are not opening stock.
+    QStringList types;
+    if (chkAllInvoices->isChecked())
+        types << QStringLiteral("TRANSTYPE_ID <> %1").arg(kOpeningStockType);
+    if (chkOpen->isChecked())
+        types << QStringLiteral("TRANSTYPE_ID = %1").arg(kOpeningStockType);
+    const QString vouchers = QStringLiteral("PERIOD_ID=") + scope
+                             + (types.isEmpty() ? QStringLiteral(" AND FALSE") : QStringLiteral(" AND (%1)").arg(types.join(QStringLiteral(" OR "))));
+    const QString orders = QStringLiteral("PERIOD_ID=") + scope + (chkAllInvoices->isChecked() ? notOpening : QStringLiteral(" AND FALSE"));
+    if (!PassVoucherGate(TQorWriteAction::Delete, QStringLiteral("tblinvoiceheader"), vouchers)
+        || !PassVoucherGate(TQorWriteAction::Delete, QStringLiteral("tblorderheader"), orders))
+        return;
     if (MsgBox(QStringLiteral("Bạn có chắc chắn muốn xóa các chứng từ trong kỳ \"%1\" không?").arg(PeriodText()), kYesNoWarning)
         != kYes)
         return;
     if (!chkAllInvoices->isChecked() && !chkOpen->isChecked())
         return;
-    const qint64 period = GetCardID();
-    if (RefusedAsLocked(period))
-        return;
-    const QString scope = QStringLiteral("%1 AND COMPANY_ID=%2").arg(period).arg(CurrentCompanyID);
-    const QString notOpening = QStringLiteral(" AND TRANSTYPE_ID <> %1").arg(kOpeningStockType);
     TQorConnection &cnn = *Connection();
     int count = 0;
     // All or nothing: a delete the server refuses half way leaves every voucher where it was, and

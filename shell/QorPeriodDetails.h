@@ -1,9 +1,12 @@
 #pragma once
 // The card of one accounting period (the periods all companies of a database share), with two
 // tools over the vouchers of the period: moving them all to another period, and deleting those of
-// the working company. Neither tool touches a locked period: its vouchers may be neither changed
-// nor deleted.
+// the working company. Each tool is a write of the period card's command (moving edits the
+// vouchers, deleting deletes them) and passes the write gate as the vouchers' own saves do: a
+// locked voucher, a locked period (the target of a move too) or a voucher the user may not change
+// refuses the whole tool, and nothing is written.
 #include "framework/QorCustomCardForm.h"
+#include "framework/QorWriteGate.h"
 
 class QGroupBox;
 class QPushButton;
@@ -48,6 +51,8 @@ public:
 private:
     // The period's name and first day as the questions show them.
     QString PeriodText() const;
-    // Refuses (with the lock message) when the period is locked.
-    bool RefusedAsLocked(qint64 APeriodID);
+    // The vouchers (or orders) of ATable that AWhere selects, written by AAction with the rights of
+    // the card's command; AIntoPeriod, when above 0, is the period they are moved into, held by its
+    // lock as for a voucher made there. Shows the refusal.
+    bool PassVoucherGate(TQorWriteAction AAction, const QString &ATable, const QString &AWhere, int AIntoPeriod = 0);
 };

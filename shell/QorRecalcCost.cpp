@@ -14,6 +14,7 @@
 #include "framework/QorCardRecord.h"
 #include "framework/QorModalResult.h"
 #include "framework/QorPlaceControl.h"
+#include "framework/QorWriteGate.h"
 #include "shell/QorCommandDispatcher.h"
 #include "shell/QorCompanyInfo.h"
 #include "shell/QorMainForm.h"
@@ -176,10 +177,21 @@ void TfrmRecalcCost::cmdEditCOSClick()
     } else if (!goods.IsCheckAll && goods.ID > 0) {
         condition = QStringLiteral(" ID = %1 ").arg(goods.ID);
     }
+    const qint64 method = ebtCOS_ID->SQLLookup()->ID();
+    // The goods whose method changes are changed by this card: its command's right to edit, and
+    // each goods item's lock (who made it), as the goods card's save would check them.
+    TQorWriteRequest request = WriteRequestForCommand(*Connection(), CardDetails().CommandInfo.COMMAND_ID,
+                                                      QStringLiteral("tblinventory"), TQorWriteAction::Edit);
+    const auto changing = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT ID FROM tblinventory WHERE NOT (COS_ID <=> %1)%2")
+                                                            .arg(method)
+                                                            .arg(condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition));
+    for (changing->First(); !changing->Eof(); changing->Next())
+        request.IDs << changing->Fields(0).AsLargeInt();
+    if (!::PassWriteGate(*Connection(), request))
+        return;
     if (!condition.isEmpty())
         condition = QStringLiteral(" WHERE ") + condition;
-    const int changed = Connection()->ExecuteDirect(
-        QStringLiteral("UPDATE tblinventory SET COS_ID=%1 ").arg(ebtCOS_ID->SQLLookup()->ID()) + condition);
+    const int changed = Connection()->ExecuteDirect(QStringLiteral("UPDATE tblinventory SET COS_ID=%1 ").arg(method) + condition);
     MsgBox(QStringLiteral("Chương trình đã sửa lại phương pháp tính giá vốn cho %1 đối tượng trong danh mục hàng hóa.\r\n"
                           "Bạn cần chạy chức năng tính lại giá vốn dữ liệu mới chính xác.")
                .arg(changed),

@@ -12,6 +12,7 @@
 #include "db/QorRepairInventoryUnits.h"
 #include "db/QorSystemSettings.h"
 #include "framework/QorPlaceControl.h"
+#include "framework/QorWriteGate.h"
 #include "platform/ini/IniFile.h"
 #include "shell/QorCompanyInfo.h"
 #include "shell/QorSessionInfo.h"
@@ -70,6 +71,14 @@ const QString kFixDataBatch = QStringLiteral(
     "UPDATE tblstockreceive sr\r\nINNER JOIN tblinvoiceheader hd\r\nON sr.INVOICEHEADER_ID = hd.ID\r\nSET\r\n"
     "sr.FLAT = NULL\r\nWHERE\r\nhd.TRANSTYPE_ID <> 9\r\nAND (sr.DEBITACCOUNT_ID IS NOT NULL\r\n"
     "AND sr.CREDITACCOUNT_ID IS NOT NULL);");
+
+// The vouchers whose lines the batch changes: each is held by its own lock and its period's.
+const QString kFixDataVouchers = QStringLiteral(
+    "SELECT DISTINCT hd.ID FROM tblstockreceive sr INNER JOIN tblinvoiceheader hd ON sr.INVOICEHEADER_ID = hd.ID WHERE"
+    " sr.EXPIREDDATE='1899/12/30' OR TRIM(sr.PACKAGE) = ''"
+    " OR (hd.TRANSTYPE_ID <> 9 AND (sr.DEBITACCOUNT_ID IS NULL OR sr.CREDITACCOUNT_ID IS NULL) AND NOT (sr.FLAT <=> 2))"
+    " OR (hd.TRANSTYPE_ID <> 9 AND sr.DEBITACCOUNT_ID IS NOT NULL AND sr.CREDITACCOUNT_ID IS NOT NULL"
+    " AND sr.FLAT IS NOT NULL)");
 
 template <typename Edit = TQorEdit>
 Edit *settingEdit(QWidget *APage, const char *AName, const QString &ACaption, int y, int w)
@@ -249,9 +258,29 @@ bool TfrmSetting::ConfirmRepair()
            == 6;
 }
 
+bool TfrmSetting::PassRepairGate(const QString &AVouchersSql)
+{
+    TQorConnection &cnn = *Connection();
+    TQorWriteRequest request = WriteRequestForCommand(cnn, CardDetails().CommandInfo.COMMAND_ID,
+                                                      QStringLiteral("tblinvoiceheader"), TQorWriteAction::Edit);
+    if (AVouchersSql.isEmpty()) {
+        // A repair over every row lists none: the gate is asked for the card's right to edit alone,
+        // as for a record it adds.
+        request.Action = TQorWriteAction::Insert;
+        request.Card.TABLENAME = QStringLiteral("tblunitcalc");
+        request.Card.RightDetails.INSERT = request.Card.RightDetails.EDIT;
+        return ::PassWriteGate(cnn, request);
+    }
+    request.Voucher = true;
+    const auto found = ExecuteOrRaise(cnn, AVouchersSql);
+    for (found->First(); !found->Eof(); found->Next())
+        request.IDs << found->Fields(0).AsLargeInt();
+    return ::PassWriteGate(cnn, request);
+}
+
 void TfrmSetting::cmdFixDataClick()
 {
-    if (!ConfirmRepair())
+    if (!PassRepairGate(kFixDataVouchers) || !ConfirmRepair())
         return;
     TQorConnection &cnn = *Connection();
     if (IsPeriodLocked(cnn, CurrentPeriodID)) {
@@ -266,7 +295,7 @@ void TfrmSetting::cmdFixDataClick()
 
 void TfrmSetting::cmdFixUnitCalcClick()
 {
-    if (!ConfirmRepair())
+    if (!PassRepairGate(QString()) || !ConfirmRepair())
         return;
     if (RepairInventoryUnits(*Connection()))
         MsgBox(QStringLiteral("Đã xử lý lại đơn vị tính thành công!"), 64);

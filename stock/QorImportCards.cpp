@@ -15,6 +15,7 @@
 #include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
 #include "db/QorRights.h"
+#include "framework/QorWriteGate.h"
 #include "framework/QorCardButtons.h"
 #include "framework/QorCardRecord.h"
 #include "framework/QorFormRegistry.h"
@@ -377,7 +378,17 @@ bool TfrmImport::DoCheckData()
         MsgBox(QStringLiteral("Bạn hãy chọn một bảng/sheet dữ liệu."), kError);
         return false;
     }
-    return importable(FCardImportType);
+    if (!importable(FCardImportType))
+        return false;
+    // Vouchers, and the opening voucher of goods, go into the chosen period as vouchers typed
+    // there would: the import's right to insert and the period's lock.
+    if (!IsInvoice() && !(FCardImportType == ciInventory && chkCreateOpenInvoice->isChecked()))
+        return true;
+    TQorWriteRequest vouchers = WriteRequest(TQorWriteAction::Insert);
+    vouchers.Card.TABLENAME = QStringLiteral("tblinvoiceheader");
+    vouchers.Voucher = true;
+    vouchers.PeriodID = CurrentPeriodID;
+    return ::PassWriteGate(*Connection(), vouchers);
 }
 
 bool TfrmImport::DoRecordData()

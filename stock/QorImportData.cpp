@@ -13,6 +13,7 @@
 #include "db/QorCodes.h"
 #include "db/QorDBUtils.h"
 #include "db/QorRights.h"
+#include "framework/QorWriteGate.h"
 #include "framework/QorFormRegistry.h"
 #include "platform/ado/Connection.h"
 #include "platform/core/QorError.h"
@@ -245,15 +246,35 @@ void TfrmImportData::ShowRows(QTableWidget *AGrid, const QStringList &AHeads, co
 // ------------------------------------------------------------------------------------------------
 // The import
 
+bool TfrmImportData::MayPassWriteGate(TQorConnection &ACnn)
+{
+    // The goods it adds are the import's own inserts: its command's right.
+    TQorWriteRequest goods;
+    goods.Action = TQorWriteAction::Insert;
+    goods.Card = CardDetails();
+    goods.Card.TABLENAME = QStringLiteral("tblinventory");
+    if (!PassWriteGate(ACnn, goods))
+        return false;
+    if (!chkCreateOpenInvoice->isChecked())
+        return true;
+    // The opening voucher goes into the working period as a voucher typed there would.
+    TQorWriteRequest opening = goods;
+    opening.Card.TABLENAME = QStringLiteral("tblinvoiceheader");
+    opening.Voucher = true;
+    opening.PeriodID = CurrentPeriodID;
+    return PassWriteGate(ACnn, opening);
+}
+
 bool TfrmImportData::MayDeleteGoods(TQorConnection &ACnn)
 {
-    TQorRightDetails rights;
-    if (!UserDetails.IsAdmin && (!GetCommandRights(&ACnn, UserDetails.UserID, kGoodsCommand, rights) || !rights.DELETE)) {
-        MsgBox(QStringLiteral("Quyền của bạn không được thực hiện chức năng này.\r\nBạn hãy liên hệ với người quản trị hệ "
-                              "thống đề nghị được cấp quyền."),
-               kError);
+    // Emptying the catalog deletes every good: the goods catalog's right to delete each one.
+    TQorWriteRequest deleting =
+        WriteRequestForCommand(ACnn, kGoodsCommand, QStringLiteral("tblinventory"), TQorWriteAction::Delete);
+    const auto all = ExecuteOrRaise(ACnn, QStringLiteral("SELECT ID FROM tblinventory"));
+    for (all->First(); !all->Eof(); all->Next())
+        deleting.IDs << all->Fields(0).AsLargeInt();
+    if (!PassWriteGate(ACnn, deleting))
         return false;
-    }
     // Goods that vouchers use cannot go: their lines would lose their goods.
     const int used = GetSqlValue(ACnn, QStringLiteral("SELECT COUNT(DISTINCT ITEM_ID) FROM tblstockreceive WHERE ITEM_ID IS NOT "
                                                       "NULL"))
@@ -274,7 +295,7 @@ bool TfrmImportData::btnImportClick()
         return false;
     TQorConnection &cnn = *Connection();
     const bool replace = chb->isChecked();
-    if (replace && !MayDeleteGoods(cnn))
+    if (!MayPassWriteGate(cnn) || (replace && !MayDeleteGoods(cnn)))
         return false;
     // The form takes no input while the import's transaction is open.
     setEnabled(false);

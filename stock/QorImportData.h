@@ -56,6 +56,9 @@ protected:
 
 private:
     bool RunImport(TQorConnection &ACnn, qint64 &AVoucher);
+    // The import's writes through the write gate (its command's right to insert; the opening
+    // voucher's period lock); shows the refusal.
+    bool MayPassWriteGate(TQorConnection &ACnn);
     bool MayDeleteGoods(TQorConnection &ACnn);
     // The card of the name, created when missing (and then listed in the final message).
     qint64 FindOrCreate(TQorConnection &ACnn, TQorCardType AKind, const QString &AName, const QString &AExtraSet);

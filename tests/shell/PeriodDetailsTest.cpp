@@ -1,7 +1,7 @@
 // The period card over the template database: a new and an edited period as stored, the months
 // refused unless a number, the lock reaching the login record at once, and the two voucher tools
 // counted by hand: the move over every company, the delete of the working company's vouchers and
-// orders, both refused in a locked period.
+// orders, both refused in a locked period (the move's target too).
 #include "ShellCardFixture.h"
 
 #include "controls/QorCheckBox.h"
@@ -13,6 +13,7 @@
 #include "shell/QorCompanyInfo.h"
 #include "shell/QorPeriodDetails.h"
 #include "shell/QorSessionInfo.h"
+#include "framework/QorWriteGate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,10 +108,10 @@ TEST_F(PeriodDetailsTest, MovingTakesEveryCompanysVouchersAndNeverALockedPeriod)
     card.cmdChangePeriod->click();
     EXPECT_EQ(sink.last().text, QStringLiteral("Kỳ thay thế chưa chọn."));
 
+    // A locked target is refused before the question, as a voucher's save there would be.
     card.ebtPeriod_ID->SQLLookup()->SetID(locked);
-    sink.answer(6);
     card.cmdChangePeriod->click();
-    EXPECT_EQ(sink.last().text, LockedPeriodText(QStringLiteral("Kỳ MV-L")));
+    EXPECT_EQ(sink.last().text, kPeriodLockedText);
     EXPECT_EQ(vouchers(QStringLiteral("PERIOD_ID = %1").arg(from)), 3);
 
     card.ebtPeriod_ID->SQLLookup()->SetID(to);
@@ -145,13 +146,12 @@ TEST_F(PeriodDetailsTest, DeletingRemovesTheWorkingCompanysVouchersAndOrdersOnly
     EXPECT_EQ(sink.shown().size(), 1);
     EXPECT_EQ(vouchers(QStringLiteral("PERIOD_ID = %1").arg(period)), 4);
 
-    // Locked: refused.
+    // Locked: refused before the question.
     Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = %1").arg(period));
     card.chkAllInvoices->setChecked(true);
     card.chkOpen->setChecked(true);
-    sink.answer(6);
     card.cmdDelete->click();
-    EXPECT_EQ(sink.last().text, LockedPeriodText(QStringLiteral("Kỳ DL-A")));
+    EXPECT_EQ(sink.last().text, kPeriodLockedText);
     EXPECT_EQ(vouchers(QStringLiteral("PERIOD_ID = %1").arg(period)), 4);
     Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0 WHERE ID = %1").arg(period));
 
