@@ -70,11 +70,14 @@ TEST(ReportDesignerLargeTemplate, TheLargestTemplateIsEditedAndSavedWithinTheBou
         document.Change(QStringLiteral("Di chuyển"), [](rpt::Report &report) { report.FindObject(QStringLiteral("M"))->bounds.translate(8, 0); });
         document.Save();
         document.Undo().undo();
+        // An edit after the undo goes back to the template as the undo left it.
+        document.Change(QStringLiteral("Di chuyển"), [](rpt::Report &report) { report.FindObject(QStringLiteral("M"))->bounds.translate(4, 0); });
+        document.Undo().undo();
         return QStringLiteral("%1 %2").arg(document.Template().FindObject(QStringLiteral("M"))->bounds.left()).arg(QFileInfo(largest).size());
     });
     ASSERT_TRUE(outcome.Finished) << outcome.Text.toStdString();
     const QStringList figures = outcome.Text.split(u' ');
-    EXPECT_EQ(figures.value(0), QStringLiteral("0"));   // the edit undone
+    EXPECT_EQ(figures.value(0), QStringLiteral("0"));   // both edits undone
     // What is saved is what was read, as the writer lays it out: within a twentieth more.
     EXPECT_LT(figures.value(1).toLongLong(), read * 21 / 20);
     EXPECT_LT(outcome.PeakGrowthBytes, kPeakBound);
