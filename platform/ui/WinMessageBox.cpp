@@ -5,6 +5,7 @@
 #include "platform/win/WinHooks.h"
 #include "platform/win/WinMessages.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -124,8 +125,24 @@ int WinMessageBox::showModal(const MessageRequest &request)
     return answer;
 }
 
+namespace {
+
+// The window a box stands over: its owner's, while that is shown. A box over a window already
+// closed is never put on screen by the window manager, yet holds every other window as modal:
+// the program would stop answering. It then stands over the shown modal window, or alone.
+QWidget *shownOwnerOf(const MessageRequest &request)
+{
+    QWidget *window = request.owner ? request.owner->window() : nullptr;
+    if (window && window->isVisible())
+        return window;
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : nullptr;
+}
+
+} // namespace
+
 WinMessageBox::WinMessageBox(const MessageRequest &request, const MessageBoxLayout &layout)
-    : WinDialog(request.owner ? request.owner->window() : nullptr)
+    : WinDialog(shownOwnerOf(request))
     , m_layout(layout)
     , m_bodyColor(Qt::white)
     , m_bandColor(QColor(240, 240, 240))

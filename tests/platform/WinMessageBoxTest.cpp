@@ -153,6 +153,22 @@ TEST_F(WinMessageBoxTest, ABoxOpenedFromABoxStaysAboveIt)
     EXPECT_EQ(ui::MessageBoxW(0, QStringLiteral("outer"), QString(), MB_YESNO), IDYES);
 }
 
+// A message whose owner window was closed meanwhile (an import window closed while its file was
+// still being read) stands on its own: over the hidden window it would never be shown, yet hold
+// every window as modal.
+TEST_F(WinMessageBoxTest, ABoxWhoseOwnerWasClosedStandsOnItsOwn)
+{
+    QWidget closed;
+    closed.show();
+    closed.hide();
+    runner.then([&closed](QDialog &box) {
+        EXPECT_NE(box.parentWidget(), &closed);
+        EXPECT_EQ(box.parentWidget(), nullptr);
+        boxOf(box).button(IDCANCEL)->click();
+    });
+    EXPECT_EQ(ui::MessageBoxW(HandleOf(&closed), QStringLiteral("Lỗi đọc tệp."), QString(), MB_OK), IDOK);
+}
+
 TEST_F(WinMessageBoxTest, PasswordsNeverShow)
 {
     qor::Secrets::add(QStringLiteral("s3cret!"));
