@@ -77,6 +77,7 @@ TEST_F(ImportLockedPeriodTest, TheGoodsSheetBooksNoOpeningStockInALockedPeriodNo
     } cases[] = {
         {"the administrator into a locked period", nullptr, true, true, false, kPeriodLockedText},
         {"a clerk who may only view the import", "MV", false, true, false, kNoRight},
+        {"a clerk who may only view the import, no opening stock asked", "MV", false, false, false, kNoRight},
         {"a clerk emptying the goods catalog, which he may not delete from", "MVI", false, false, true, kNoRight},
         {"the administrator, no opening stock asked, locked period", nullptr, true, false, false, QString()},
         {"a clerk with the right, period open", "MVI", false, true, false, QString()},
