@@ -22,6 +22,7 @@ TfrmCardPlans::TfrmCardPlans(TfrmQorForm *AHost, const TQorPlanTable &ATable)
 {
     setObjectName(QStringLiteral("frmCardPlans"));
     setWindowTitle(QStringLiteral("KẾ HOẠCH THỰC HIỆN"));
+    FStoredUnderUnsetDays = true;
     ShowMonth(1);
 }
 

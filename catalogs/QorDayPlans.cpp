@@ -125,8 +125,11 @@ void TfrmDayPlans::ShowMonth(int AMonth)
     sgdDayPlan->SetRowCount(days + 1);
     for (int day = 1; day <= days; ++day) {
         sgdDayPlan->SetCells(0, day, QString::number(day));
-        for (int v = 1; v <= FValueCount; ++v)
-            sgdDayPlan->SetCells(v, day, Amount(FCurrent[AMonth][day][v]));
+        for (int v = 1; v <= FValueCount; ++v) {
+            const double current = FCurrent[AMonth][day][v];
+            const bool unset = FStoredUnderUnsetDays && current <= 0;
+            sgdDayPlan->SetCells(v, day, Amount(unset ? FStored[AMonth][day][v] : current));
+        }
     }
 }
 
@@ -173,10 +176,11 @@ bool TfrmDayPlans::DoLoadData()
             FStored[month][day][v] = value;
         }
     }
-    // The month rows show what the table holds for the month, every row of a day counted.
+    // The month rows show what the table holds for the month, every row of a day counted; a
+    // month without rows shows nothing.
     for (int month = 1; month <= 12; ++month)
         for (int v = 1; v <= FValueCount; ++v)
-            sgdMonthPlan->SetCells(v, month, Amount(0));
+            sgdMonthPlan->SetCells(v, month, QString());
     auto sums = ExecuteOrRaise(*Connection(), MonthSumsSQL());
     for (sums->First(); !sums->Eof(); sums->Next()) {
         const int month = sums->FieldByName(QStringLiteral("M")).AsInteger();

@@ -54,6 +54,9 @@ public:
 
 protected:
     QVBoxLayout *MainLayout() const { return FLayout; }
+    // A day whose amount is 0 or below shows the stored amount: such a day writes nothing
+    // but the delete of a day set to 0, so the screen keeps what the table holds until saved.
+    bool FStoredUnderUnsetDays = false;
     // Whether the plans can be read or written now (says why not).
     virtual bool Ready() const { return true; }
     // Said when a typed amount is no number.

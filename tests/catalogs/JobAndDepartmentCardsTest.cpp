@@ -166,16 +166,21 @@ TEST_P(PlannedCardTest, StoredDaysAreUpdatedDeletedOrLeftAsTheyChanged)
     const qint64 untouchedRow = Scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(QString::fromLatin1(GetParam().PlanTable))).toLongLong();
     auto form = card(id);
     TfrmCardPlans &p = *form->Plans();
-    EXPECT_EQ(p.sgdMonthPlan->Cells(1, 5), QStringLiteral("60.00"));
-    EXPECT_DOUBLE_EQ(p.sgdMonthPlan->Floats(1, 13), 120);
+    EXPECT_EQ(p.sgdMonthPlan->Cells(1, 5), QStringLiteral("60.00")); // 10 + 20 + 30
+    EXPECT_EQ(p.sgdMonthPlan->Cells(1, 7), QString()) << "a month without rows shows nothing";
+    EXPECT_DOUBLE_EQ(p.sgdMonthPlan->Floats(1, 13), 120); // 60 + 60
     typeDay(p, 5, 1, QStringLiteral("0"));  // deleted
     typeDay(p, 5, 2, QStringLiteral("25")); // updated
     typeDay(p, 5, 3, QStringLiteral("-3")); // negative: the stored day stays
     typeDay(p, 5, 4, QStringLiteral("4"));  // inserted
-    // Back to the month: the day set to 0 shows what will be saved.
+    // Back to the month: the day set to 0 and the negative day show what the table holds until
+    // the save; the typed days show what was typed.
     p.ShowMonth(6);
     p.ShowMonth(5);
-    EXPECT_EQ(p.sgdDayPlan->Cells(1, 1), QStringLiteral("0.00"));
+    EXPECT_EQ(p.sgdDayPlan->Cells(1, 1), QStringLiteral("10.00"));
+    EXPECT_EQ(p.sgdDayPlan->Cells(1, 2), QStringLiteral("25.00"));
+    EXPECT_EQ(p.sgdDayPlan->Cells(1, 3), QStringLiteral("30.00"));
+    EXPECT_EQ(p.sgdDayPlan->Cells(1, 4), QStringLiteral("4.00"));
     save(*form);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
     EXPECT_EQ(plans(id), (QStringList{QStringLiteral("5/2=25"), QStringLiteral("5/3=30"), QStringLiteral("5/4=4"),
