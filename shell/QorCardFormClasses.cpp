@@ -301,6 +301,10 @@ bool setupByCommand(TQorCardDetails &D)
                    QStringLiteral("DANH MỤC THUẾ"), QStringLiteral("t.ID"), QStringLiteral("t.CODE"));
         return true;
     case 235:
+        // The production products' list. The construction module's bid packages share the command
+        // number but read their own table: their lookup keeps its own text and keys.
+        if (kind != ctPlanProduct)
+            return false;
         // The list is captioned like every other catalog list, by its kind's list caption.
         setOwnList(D, {},
                    QStringLiteral("SELECT ID      , CODE     , NAME     , MODEL     , CUSTOMERNAME     , TIMEPRODUCTION "

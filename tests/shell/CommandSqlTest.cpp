@@ -74,6 +74,30 @@ TEST_F(CommandSqlTest, EveryListTextRuns)
         EXPECT_NO_THROW(rowsOf(text)) << text.toStdString();
 }
 
+// Command 235 lists the production products, and the construction module's bid packages use the
+// same number for their own table: a bid package's lookup keeps its table, text and code column
+// (given the products' text it found no chosen package and left its box empty).
+TEST_F(CommandSqlTest, ABidPackageLookupKeepsItsOwnListBesideTheProductsList)
+{
+    signInAdministrator();
+    const QString bidsSql = QStringLiteral("SELECT ID, MA_CT AS CODE FROM dmct ORDER BY MA_CT");
+    TQorCommandInfo command;
+    command.ID = command.COMMAND_ID = 235;
+    TQorCardDetails bids = CommandCardDetails(command);
+    bids.CardType = ctUnknown;
+    bids.TABLENAME = QStringLiteral("dmct");
+    bids.SQL = bidsSql;
+    bids.FIELD_CODE_NAME = QStringLiteral("MA_CT");
+    SetupCardListDetails(cnn.get(), bids, true);
+    EXPECT_EQ(bids.TABLENAME, QStringLiteral("dmct"));
+    EXPECT_EQ(bids.SQL, bidsSql);
+    EXPECT_EQ(bids.FIELD_CODE_NAME, QStringLiteral("MA_CT"));
+
+    const TQorCardDetails products = listOf(235, ctPlanProduct, true);
+    EXPECT_TRUE(products.SQL.contains(QStringLiteral("FROM  tbl_pl_product"))) << products.SQL.toStdString();
+    EXPECT_EQ(products.FIELD_CODE_NAME, QStringLiteral("CODE"));
+}
+
 // The main window's account list and an account lookup both show each account's balance; the
 // lookup's list hides none of its columns.
 TEST_F(CommandSqlTest, TheAccountListAndItsLookupShowBalances)
