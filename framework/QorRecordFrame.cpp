@@ -161,11 +161,6 @@ bool CheckTypedCode(const TQorCodeCheck &ACheck, const std::function<QString(con
     QString free = AFreeCode(typed);
     if (free == typed)
         return true;
-    if (typed.trimmed().isEmpty()) {
-        // Nothing typed asks for the next code: it is taken, and the save goes on.
-        SetControlText(ACheck.Control, free);
-        return true;
-    }
     if (ACheck.IsEdit && !ACheck.OldCode.isEmpty()) {
         free = ACheck.OldCode;
         MsgBox(ACheck.ReuseText.arg(typed, ACheck.OldCode), kWarning);

@@ -255,12 +255,18 @@ TEST_F(DepartmentCardTest, NoFieldIsRequiredAndAJobNeedsNameAndCode)
     auto department = open<TfrmPlannedCard>("TfrmDepartmentDetails", details(ctDepartment, QStringLiteral("tbldepartment")));
     const int before = count(QStringLiteral("tbldepartment"), QStringLiteral("1"));
     department->SetIsDirty(true);
-    // Nothing typed: the first save takes the next free code and saves, without a word.
+    // Nothing typed: the first save puts the next free code in the box, says so and writes
+    // nothing; the second save writes the department under that code.
+    save(*department);
+    const QString offered = department->ControlAs<TQorEdit>(QStringLiteral("edtCODE"))->text();
+    EXPECT_FALSE(offered.isEmpty());
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Mã \"\" đã có trong CSDL, chương trình tạo mã mới là \"%1\"").arg(offered)});
+    EXPECT_EQ(count(QStringLiteral("tbldepartment"), QStringLiteral("1")), before);
+    sink.clear();
     save(*department);
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
     EXPECT_EQ(count(QStringLiteral("tbldepartment"), QStringLiteral("1")), before + 1);
-    const QString code = Scalar(QStringLiteral("SELECT CODE FROM tbldepartment ORDER BY ID DESC LIMIT 1")).toString();
-    EXPECT_FALSE(code.isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CODE FROM tbldepartment ORDER BY ID DESC LIMIT 1")).toString(), offered);
 
     auto job = open<TfrmPlannedCard>("TfrmJobDetails", details(ctJob, QStringLiteral("tbljob")));
     const int jobs = count(QStringLiteral("tbljob"), QStringLiteral("1"));
