@@ -1,6 +1,8 @@
 #include "controls/QorVirtualKeys.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 int VirtualKeyOf(int AQtKey)
 {
@@ -43,4 +45,49 @@ int VirtualKeyOf(int AQtKey)
 int VirtualKeyOf(const QKeyEvent *AEvent)
 {
     return AEvent ? VirtualKeyOf(AEvent->key()) : 0;
+}
+
+int QtKeyOf(int AVirtualKey)
+{
+    if (AVirtualKey <= 0)
+        return 0;
+    if (AVirtualKey == VK_SPACE)
+        return Qt::Key_Space;
+    if ((AVirtualKey >= '0' && AVirtualKey <= '9') || (AVirtualKey >= 'A' && AVirtualKey <= 'Z'))
+        return AVirtualKey;
+    // The other keys are read back from the one table above: the first Qt key giving the code.
+    for (int key : {int(Qt::Key_Select), int(Qt::Key_Execute)})
+        if (VirtualKeyOf(key) == AVirtualKey)
+            return key;
+    for (int key = Qt::Key_Escape; key <= Qt::Key_Help; ++key)
+        if (VirtualKeyOf(key) == AVirtualKey)
+            return key;
+    return 0;
+}
+
+void PostKeyToWindow(win::HWND AWindow, std::uint16_t AVirtualKey, std::uint32_t AShiftState, bool AExtended)
+{
+    Q_UNUSED(AExtended)
+    QWidget *window = win::WidgetOf(AWindow);
+    if (!window)
+        return;
+    const int key = QtKeyOf(AVirtualKey);
+    Qt::KeyboardModifiers modifiers;
+    if (AShiftState & kKeyShift)
+        modifiers |= Qt::ShiftModifier;
+    if (AShiftState & kKeyAlt)
+        modifiers |= Qt::AltModifier;
+    if (AShiftState & kKeyCtrl)
+        modifiers |= Qt::ControlModifier;
+    // A letter, digit or space pressed without Ctrl or Alt types its character, as the system's
+    // own key translation would.
+    QString text;
+    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)) &&
+        (key == Qt::Key_Space || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))) {
+        const QChar c{char16_t(key)};
+        text = (modifiers & Qt::ShiftModifier) ? QString(c) : QString(c.toLower());
+    }
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
+    QCoreApplication::processEvents();
 }
