@@ -43,8 +43,8 @@ QString RefusedFormatMarks(const QString &ADecimal, const QString &AThousands, c
             .arg(AThousands);
     if (AThousands == ADecimal)
         return QStringLiteral("Dấu thập phân và dấu phân cách hàng nghìn đều là \"%1\": hai dấu phải khác nhau, "
-                              "nếu không số 1%1500 không biết là một nghìn năm trăm hay một phẩy năm.")
-            .arg(ADecimal);
+                              "nếu không số %2 không biết là một nghìn năm trăm hay một phẩy năm.")
+            .arg(ADecimal, QStringLiteral("1") + ADecimal + QStringLiteral("500"));
     if (!readsBack(ADateFormat.trimmed()))
         return QStringLiteral("Định dạng ngày \"%1\" không dùng được: ngày viết theo định dạng này không đọc lại được. "
                               "Định dạng ngày gồm ngày (d hoặc dd), tháng (M hoặc MM) và năm (yy hoặc yyyy) ngăn nhau bởi "

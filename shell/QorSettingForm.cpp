@@ -15,6 +15,8 @@
 #include "framework/QorWriteGate.h"
 #include "platform/ini/IniFile.h"
 #include "shell/QorCompanyInfo.h"
+#include "shell/QorFormatMarks.h"
+#include "util/QorMessageTypes.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSysInfo.h"
 #include "shell/QorSysSettings.h"
@@ -155,7 +157,7 @@ TfrmSetting::TfrmSetting(QWidget *AParent)
     const int buttonsY = 75 + ((row + 1) / 2) * 30 + 10;
     cmdFixData = PlaceControl(new QPushButton(QStringLiteral("Kiểm tra, sửa dữ liệu"), business), "cmdFixData", 20,
                               buttonsY, 200, 28);
-    cmdFixUnitCalc = PlaceControl(new QPushButton(QStringLiteral("Sửa đơn vị tính hàng hóa"), business),
+    cmdFixUnitCalc = PlaceControl(new QPushButton(QStringLiteral("Sửa lại đơn vị quy đổi"), business),
                                   "cmdFixUnitCalc", 240, buttonsY, 200, 28);
     connect(cmdFixData, &QPushButton::clicked, this, &TfrmSetting::cmdFixDataClick);
     connect(cmdFixUnitCalc, &QPushButton::clicked, this, &TfrmSetting::cmdFixUnitCalcClick);
@@ -221,6 +223,25 @@ bool TfrmSetting::DoLoadData()
                                               QLatin1String(option.defaultValue)) == QStringLiteral("1"));
     ebtCOS_ID->SQLLookup()->SetID(SessionInfo[lrCostMethod].toLongLong());
     return true;
+}
+
+bool TfrmSetting::DoCheckData()
+{
+    const QString refused = RefusedFormatMarks(edtSymDec->text(), edtSymThousan->text(), edtDateFmt->text());
+    if (refused.isEmpty())
+        return TfrmCustomCard::DoCheckData();
+    MsgBox(refused, MsgType::kError);
+    return false;
+}
+
+bool TfrmSetting::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm)
+{
+    // Told once the save is over, outside its transaction.
+    const QString note = FormatMarksChangeNote(edtSymDec->text(), edtSymThousan->text(), edtDateFmt->text());
+    const bool saved = TfrmCustomCard::DoRecordProc(ARecordProc, AClearForm);
+    if (saved && !note.isEmpty())
+        MsgBox(note, MsgType::kInformation);
+    return saved;
 }
 
 bool TfrmSetting::DoRecordData()

@@ -24,6 +24,11 @@ public:
     void DoClear() override {}
     bool DoLoadData() override;
     bool DoRecordData() override;
+    // Number marks or a date format the program cannot write and read back are refused, with the
+    // reason, and nothing is saved.
+    bool DoCheckData() override;
+    // A save that changed the marks or the date format tells that they take effect at the next start.
+    bool DoRecordProc(const TReferProc &ARecordProc, bool AClearForm) override;
     bool DoSetConnectionToCtrls() override;
     // The card edits no row of a catalog: there is no saved card to hand back.
     void DoReadCardDetails() override {}

@@ -14,6 +14,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSettingForm.h"
 #include "shell/QorSysSettings.h"
+#include "util/QorFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,11 +48,11 @@ protected:
 TEST_F(SettingFormTest, ASaveWritesTheFileAndOneRowPerSystemValueAlsoWhenRepeated)
 {
     Exec(QStringLiteral("DELETE FROM tblsystem WHERE CODE = 'ITEMNAMEANDSPEC'"));
-    TIniFile(settingsPath).WriteString(QStringLiteral("FORMAT"), QStringLiteral("THOUSANDSEPARATOR"), QStringLiteral(".x"));
+    TIniFile(settingsPath).WriteString(QStringLiteral("FORMAT"), QStringLiteral("THOUSANDSEPARATOR"), QStringLiteral(",x"));
     TfrmSetting &form = open();
     EXPECT_EQ(form.pclSetting->tabText(form.pclSetting->currentIndex()), QStringLiteral("NGHIỆP VỤ"));
     EXPECT_EQ(form.edtDateFmt->text(), QStringLiteral("dd/MM/yyyy"));
-    EXPECT_EQ(form.edtSymThousan->text(), QStringLiteral("."));   // the first character shown
+    EXPECT_EQ(form.edtSymThousan->text(), QStringLiteral(","));   // the first character shown
     EXPECT_EQ(form.edtTimeDelayKey->text(), QStringLiteral("800"));
     EXPECT_TRUE(form.chkAutoRecalc->isChecked());
     EXPECT_FALSE(form.SystemOptionBox(QStringLiteral("ITEMNAMEANDSPEC"))->isChecked()); // the card's own default
@@ -68,7 +69,7 @@ TEST_F(SettingFormTest, ASaveWritesTheFileAndOneRowPerSystemValueAlsoWhenRepeate
     EXPECT_EQ(setting("SYSTEM", "TIMEDELAYFORKEY"), QStringLiteral("800"));
     EXPECT_EQ(setting("TRANSACTION", "AUTORECALC"), QStringLiteral("0"));
     EXPECT_EQ(setting("SYSTEM", "ITEMSEARCHTYPE"), QStringLiteral("2"));
-    EXPECT_EQ(setting("FORMAT", "THOUSANDSEPARATOR"), QStringLiteral("."));
+    EXPECT_EQ(setting("FORMAT", "THOUSANDSEPARATOR"), QStringLiteral(","));
     EXPECT_EQ(setting("FORMAT", "SHORTDATEFORMAT"), QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(systemRows("ITEMNAMEANDSPEC"), QStringLiteral("1:0"));
     EXPECT_EQ(systemRows("APPROVETRANS"), QStringLiteral("1:1"));
@@ -81,6 +82,40 @@ TEST_F(SettingFormTest, ASaveWritesTheFileAndOneRowPerSystemValueAlsoWhenRepeate
     for (const char *code : kCodes)
         EXPECT_TRUE(systemRows(code).startsWith(QStringLiteral("1:"))) << code << " " << systemRows(code).toStdString();
     EXPECT_EQ(TimeDelayForKey, 800);
+}
+
+// "," for both marks cannot tell 1,500 from one and a half: refused with the reason, and neither the
+// settings file nor the system table is written. A valid change is saved and told as taking effect
+// at the next start, the program keeping the marks it started with.
+TEST_F(SettingFormTest, EqualMarksAreRefusedAndAChangeOfMarksIsToldForTheNextStart)
+{
+    const TQorFormatSettings running = TypingFormatSettings();
+    const QString runningDecimal(running.DecimalSeparator), runningThousands(running.ThousandSeparator);
+    ASSERT_EQ(runningDecimal, QStringLiteral("."));
+    TfrmSetting &form = open();
+    const QString approvalBefore = systemRows("APPROVETRANS");
+    const QString decimalBefore = setting("FORMAT", "DECIMALSEPARATOR"), thousandsBefore = setting("FORMAT", "THOUSANDSEPARATOR");
+    form.SystemOptionBox(QStringLiteral("APPROVETRANS"))->setChecked(!form.SystemOptionBox(QStringLiteral("APPROVETRANS"))->isChecked());
+    form.edtSymDec->setText(QStringLiteral(","));
+    form.edtSymThousan->setText(QStringLiteral(","));
+    form.DoDirty(&form, true);
+    save();
+    ASSERT_FALSE(sink.shown().isEmpty());
+    EXPECT_EQ(sink.last().text, QStringLiteral("Dấu thập phân và dấu phân cách hàng nghìn đều là \",\": hai dấu phải khác "
+                                               "nhau, nếu không số 1,500 không biết là một nghìn năm trăm hay một phẩy năm."));
+    EXPECT_EQ(setting("FORMAT", "DECIMALSEPARATOR"), decimalBefore);
+    EXPECT_EQ(setting("FORMAT", "THOUSANDSEPARATOR"), thousandsBefore);
+    EXPECT_EQ(systemRows("APPROVETRANS"), approvalBefore);
+
+    form.edtSymThousan->setText(QStringLiteral("."));
+    save();
+    EXPECT_EQ(sink.last().text, QStringLiteral("Dấu số và định dạng ngày mới được dùng khi chạy lại chương trình. Cho tới lúc "
+                                               "đó, số vẫn được viết và đọc với dấu thập phân \".\" và dấu phân cách hàng "
+                                               "nghìn \"%1\", ngày với định dạng \"%2\".")
+                                    .arg(runningThousands, running.ShortDateFormat));
+    EXPECT_EQ(setting("FORMAT", "DECIMALSEPARATOR"), QStringLiteral(","));
+    EXPECT_EQ(setting("FORMAT", "THOUSANDSEPARATOR"), QStringLiteral("."));
+    EXPECT_EQ(TypingFormatSettings().DecimalSeparator, u'.');   // until the next start
 }
 
 TEST_F(SettingFormTest, TheDataCheckAsksRefusesALockedPeriodAndCountsWhatItChanged)
