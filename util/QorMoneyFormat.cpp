@@ -14,7 +14,9 @@ QString FloatFormatStr(int ADecimals, bool AWithSymbol)
 
 QString FormatMoney(bool AWithSymbol, double AValue)
 {
-    return Format(CurrencyFormatStr(AWithSymbol), {AValue});
+    // An amount text is read by the user (a label, a box, a message): his separators, also while a
+    // save writes its SQL with ',' and '.'.
+    return Format(CurrencyFormatStr(AWithSymbol), {AValue}, TypingFormatSettings());
 }
 
 bool IsZeroValue(double AValue)

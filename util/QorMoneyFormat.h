@@ -12,7 +12,8 @@ QString CurrencyFormatStr(bool AWithSymbol);
 // "%2." + ADecimals + "m" with the symbol, else + "n".
 QString FloatFormatStr(int ADecimals, bool AWithSymbol);
 
-// The value formatted with CurrencyFormatStr(AWithSymbol) and the program's format settings.
+// The value formatted with CurrencyFormatStr(AWithSymbol) and the separators the user reads
+// (TypingFormatSettings(): the program's, also while a save's SQL scope holds others).
 QString FormatMoney(bool AWithSymbol, double AValue);
 
 // Whether the value is zero (negative zero included).

@@ -67,6 +67,21 @@ TEST_F(MoneyFormatTest, AmountsUnderTwoDisplaySettings)
         EXPECT_EQ(FormatMoney(c.symbol, c.value), QString::fromUtf16(c.vi)) << c.value;
 }
 
+// A total shown while a save writes its SQL (the save's scope puts ',' and '.' into the program's
+// settings and keeps the user's aside) is shown with the user's marks: 1,500,300.75 rounds to
+// 1.500.301 with no decimals, "." grouping the thousands, as the list's rows show it.
+TEST_F(MoneyFormatTest, AnAmountShownDuringASaveTakesTheUsersMarks)
+{
+    FormatSettings() = vietnamese();
+    const TQorFormatSettings users = FormatSettings();
+    SetTypingFormatSettings(&users);
+    FormatSettings().ThousandSeparator = u',';
+    FormatSettings().DecimalSeparator = u'.';
+    EXPECT_EQ(FormatMoney(true, 1500300.75), QStringLiteral("1.500.301 ₫"));
+    EXPECT_EQ(FormatMoney(false, -1234.5), QStringLiteral("-1.235"));
+    SetTypingFormatSettings(nullptr);
+}
+
 TEST_F(MoneyFormatTest, ZeroTest)
 {
     EXPECT_TRUE(IsZeroValue(0.0));
