@@ -108,17 +108,6 @@ protected:
         AForm.grdTK->SetCells(ACol, ARow, AText);
         AForm.grdTK->EditCellDone(ACol, ARow);
     }
-    // A voucher's lines as "debit/credit by code, amount, money moved", the numbered lines first.
-    static QStringList byCode(qint64 AVoucher)
-    {
-        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dr.CODE, '/', cr.CODE, ' ', ROUND(jd.AMOUNT), ' ', "
-                                     "ROUND(jd.ITEMSAMOUNT)) ORDER BY jd.LINE IS NULL, jd.LINE, jd.ID SEPARATOR ' | ') FROM "
-                                     "tbljournaldetails jd JOIN tblaccount dr ON dr.ID = jd.DEBITACCOUNT_ID JOIN tblaccount cr ON "
-                                     "cr.ID = jd.CREDITACCOUNT_ID WHERE jd.INVOICEHEADER_ID = %1")
-                          .arg(AVoucher))
-            .toString()
-            .split(QStringLiteral(" | "));
-    }
     // What the partner's debt account holds: debits less credits.
     static qint64 debtLeft(const Side &ASide)
     {

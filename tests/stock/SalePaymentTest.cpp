@@ -129,17 +129,6 @@ protected:
             .split(QStringLiteral(" | "), Qt::SkipEmptyParts);
     }
     static QString row(const QString &ASql, qint64 AID) { return Scalar(ASql.arg(AID)).toString(); }
-    // A voucher's lines as "debit/credit by code, amount, money moved", the payment lines first.
-    static QStringList byCode(qint64 AVoucher)
-    {
-        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dr.CODE, '/', cr.CODE, ' ', ROUND(jd.AMOUNT), ' ', "
-                                     "ROUND(jd.ITEMSAMOUNT)) ORDER BY jd.LINE IS NULL, jd.LINE, jd.ID SEPARATOR ' | ') FROM "
-                                     "tbljournaldetails jd JOIN tblaccount dr ON dr.ID = jd.DEBITACCOUNT_ID JOIN tblaccount cr ON "
-                                     "cr.ID = jd.CREDITACCOUNT_ID WHERE jd.INVOICEHEADER_ID = %1")
-                          .arg(AVoucher))
-            .toString()
-            .split(QStringLiteral(" | "));
-    }
     // The grid's rows as "invoice date amount discount balance payment".
     static QStringList grid(const TfrmSalePayment &AForm)
     {

@@ -178,6 +178,18 @@ protected:
         return sums.join(u' ');
     }
     static double value(const QString &ASql) { return Scalar(ASql).toDouble(); }
+    // A voucher's journal lines as "debit/credit by code, amount, money moved", its numbered lines
+    // first in line order.
+    static QStringList byCode(qint64 AVoucher)
+    {
+        return Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(dr.CODE, '/', cr.CODE, ' ', ROUND(jd.AMOUNT), ' ', "
+                                     "ROUND(jd.ITEMSAMOUNT)) ORDER BY jd.LINE IS NULL, jd.LINE, jd.ID SEPARATOR ' | ') FROM "
+                                     "tbljournaldetails jd JOIN tblaccount dr ON dr.ID = jd.DEBITACCOUNT_ID JOIN tblaccount cr ON "
+                                     "cr.ID = jd.CREDITACCOUNT_ID WHERE jd.INVOICEHEADER_ID = %1")
+                          .arg(AVoucher))
+            .toString()
+            .split(QStringLiteral(" | "));
+    }
     // What every voucher leaves on the account ACode: debits less credits, as text.
     static QString balance(const char *ACode)
     {
