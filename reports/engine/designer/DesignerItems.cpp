@@ -132,7 +132,10 @@ void BandItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void BandItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
-    setCursor(OnLowerEdge(event->pos()) ? Qt::SizeVerCursor : Qt::ArrowCursor);
+    if (!m_scene.Tool().isEmpty())
+        setCursor(OnCaption(event->pos()) ? Qt::ForbiddenCursor : Qt::CrossCursor);
+    else
+        setCursor(OnLowerEdge(event->pos()) ? Qt::SizeVerCursor : Qt::ArrowCursor);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -202,7 +205,11 @@ void ObjectItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 
 void ObjectItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
-    setCursor(OnHandle(event->pos()) ? Qt::SizeFDiagCursor : Qt::SizeAllCursor);
+    // With an object tool chosen a press places the new object, over this one as well.
+    if (auto *s = qobject_cast<Scene *>(scene()); s && !s->Tool().isEmpty())
+        setCursor(Qt::CrossCursor);
+    else
+        setCursor(OnHandle(event->pos()) ? Qt::SizeFDiagCursor : Qt::SizeAllCursor);
 }
 
 void ObjectItem::PaintMemo(QPainter &painter, const MemoView &memo) const

@@ -35,7 +35,6 @@ Scene::~Scene()
 void Scene::SetPage(int page)
 {
     m_page = page;
-    m_lastPress.reset();
     clearSelection();
     Rebuild();
 }
@@ -96,16 +95,22 @@ std::pair<Ref, QPointF> Scene::BandPointAt(const QPointF &scenePos) const
     return {};
 }
 
-std::pair<Ref, QPointF> Scene::NewObjectPlace() const
+void Scene::SetTool(const QString &kindId)
+{
+    if (m_tool == kindId)
+        return;
+    m_tool = kindId;
+    emit ToolChanged(m_tool);
+}
+
+void Scene::PlaceInCurrentBand()
 {
     const Ref band = CurrentBand();
-    if (m_lastPress) {
-        const auto pressed = BandPointAt(*m_lastPress);
-        const bool nothingChosen = SelectedObjects().isEmpty() && !SelectedBand().IsBand();
-        if (pressed.first.IsBand() && (pressed.first == band || nothingChosen))
-            return pressed;
-    }
-    return {band, QPointF(0, 0)};
+    if (m_tool.isEmpty() || !band.IsBand())
+        return;
+    const QString kind = m_tool;
+    SetTool({});
+    emit PlaceRequested(kind, band, QPointF(0, 0));
 }
 
 ObjectItem *Scene::ItemOf(const Ref &ref) const
@@ -198,7 +203,17 @@ void Scene::CommitBandHeight(int band, double height)
 
 void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
-    m_lastPress = event->scenePos();
+    if (!m_tool.isEmpty() && event->button() == Qt::LeftButton) {
+        // The press places the object: nothing under it is chosen or moved, and no rubber band.
+        event->accept();
+        const auto [band, at] = BandPointAt(event->scenePos());
+        if (!band.IsBand())
+            return;
+        const QString kind = m_tool;
+        SetTool({});
+        emit PlaceRequested(kind, band, at);
+        return;
+    }
     QGraphicsScene::mousePressEvent(event);
 }
 

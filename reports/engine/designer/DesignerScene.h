@@ -3,13 +3,14 @@
 // under its caption strip with a grid, and the band's objects, which can be selected, moved with
 // the mouse and resized from their lower right corner. The scene is drawn again from the template
 // after every change; what the mouse did is handed to the document as one step when it is let go.
+// With an object tool chosen, the next press of the left button on a band's area asks for the new
+// object there instead of choosing or moving anything.
 #include "reports/engine/designer/DesignerDocument.h"
 
 #include <QGraphicsScene>
 
 #include <cmath>
 
-#include <optional>
 #include <utility>
 
 namespace rpt::design {
@@ -47,9 +48,13 @@ public:
     // The band whose area holds the scene point, with the point in the band's units on the grid;
     // no band (page -1) when the point is on no band's area.
     std::pair<Ref, QPointF> BandPointAt(const QPointF &scenePos) const;
-    // Where a new object goes: where the mouse was last pressed on a band's area, when that band
-    // is the current one or nothing is chosen; else the current band's top left corner.
-    std::pair<Ref, QPointF> NewObjectPlace() const;
+
+    // The object tool chosen (an object kind's id), empty when none: the next left press on a
+    // band's area places that object and puts the tool down. A press off every band's area keeps it.
+    const QString &Tool() const { return m_tool; }
+    void SetTool(const QString &kindId);
+    // Asks for the tool's object at the current band's top left corner (the keyboard's way).
+    void PlaceInCurrentBand();
 
     // Where an item of the scene is; an empty list when none.
     ObjectItem *ItemOf(const Ref &ref) const;
@@ -66,6 +71,9 @@ public:
 signals:
     void SelectionChangedByUser();
     void ObjectDoubleClicked(const rpt::design::Ref &ref);
+    void ToolChanged(const QString &kindId);
+    // The tool's object is to go on the band at the point (band units, on the grid).
+    void PlaceRequested(const QString &kindId, const rpt::design::Ref &band, const QPointF &at);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
@@ -77,7 +85,7 @@ private:
     QList<ObjectItem *> m_objects;
     QList<BandItem *> m_bands;
     bool m_rebuilding = false;
-    std::optional<QPointF> m_lastPress;
+    QString m_tool;
 };
 
 } // namespace rpt::design

@@ -21,6 +21,12 @@ View::View(Scene &scene, Document &document, QWidget *parent)
     setRenderHint(QPainter::TextAntialiasing, true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::StrongFocus);
+    connect(&m_scene, &Scene::ToolChanged, this, [this](const QString &tool) {
+        if (tool.isEmpty())
+            viewport()->unsetCursor();
+        else
+            viewport()->setCursor(Qt::CrossCursor);
+    });
 }
 
 const QList<double> &View::ZoomSteps()
@@ -146,6 +152,16 @@ void View::Nudge(double dx, double dy, bool resize)
 
 void View::keyPressEvent(QKeyEvent *event)
 {
+    if (!m_scene.Tool().isEmpty()) {
+        if (event->key() == Qt::Key_Escape) {
+            m_scene.SetTool({});
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            m_scene.PlaceInCurrentBand();
+            return;
+        }
+    }
     const double step = event->modifiers() & Qt::ControlModifier ? GridStep : 1;
     const bool resize = event->modifiers() & Qt::ShiftModifier;
     switch (event->key()) {

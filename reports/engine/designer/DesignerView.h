@@ -3,7 +3,8 @@
 // several objects, and the keys work on what is chosen: Tab and Shift+Tab go through the page's
 // objects, the arrows move them a report unit (with Ctrl a grid step), Shift with the arrows
 // changes their size. Ctrl with the wheel zooms in and out around the mouse; the right button
-// asks for the designer's menu at the point.
+// asks for the designer's menu at the point. With an object tool chosen the pointer is a cross,
+// Enter puts the object on the current band and Esc puts the tool down.
 #include "reports/engine/designer/DesignerScene.h"
 
 #include <QGraphicsView>

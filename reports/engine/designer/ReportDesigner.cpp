@@ -70,6 +70,8 @@ ReportDesigner::ReportDesigner(const QString &path, Report *run, QWidget *parent
 
     connect(m_scene, &Scene::SelectionChangedByUser, this, &ReportDesigner::ShowChoice);
     connect(m_scene, &Scene::ObjectDoubleClicked, this, &ReportDesigner::EditObject);
+    // Added once the press that asked for it is over: the scene is drawn again with the object.
+    connect(m_scene, &Scene::PlaceRequested, this, &ReportDesigner::AddObjectAt, Qt::QueuedConnection);
     connect(m_view, &View::MenuRequested, this, [this](const QPointF &at, const QPoint &global) {
         const std::unique_ptr<QMenu> menu = MakeMenu(at);
         menu->exec(global);
@@ -156,9 +158,17 @@ void ReportDesigner::BuildToolBars()
     objects->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout()->addWidget(objects);
     objects->addWidget(new QLabel(QStringLiteral("Thêm:"), objects));
-    for (const ObjectKind &kind : ObjectKinds())
-        AddAction(objects, kind.id, kind.caption, QKeySequence(), [this, id = kind.id] { AddObject(id); })
-            ->setToolTip(QStringLiteral("Thêm %1 vào chỗ vừa bấm trên dải, hay vào dải đang chọn").arg(kind.caption.toLower()));
+    // A tool stays down until its object is placed, or it is pressed again, or Esc.
+    for (const ObjectKind &kind : ObjectKinds()) {
+        QAction *tool = AddAction(objects, kind.id, kind.caption, QKeySequence(), [this, id = kind.id] { ChooseTool(id); });
+        tool->setCheckable(true);
+        tool->setToolTip(QStringLiteral("Chọn rồi bấm vào dải, chỗ đặt %1 (Enter: vào dải đang chọn; Esc: thôi)")
+                             .arg(kind.caption.toLower()));
+    }
+    connect(m_scene, &Scene::ToolChanged, this, [this](const QString &tool) {
+        for (const ObjectKind &kind : ObjectKinds())
+            Action(kind.id)->setChecked(kind.id == tool);
+    });
 }
 
 // Undo and redo keep their short captions, so that the tool bar does not grow with the name of the
@@ -295,10 +305,10 @@ void ReportDesigner::Preview()
     }
 }
 
-void ReportDesigner::AddObject(const QString &kindId)
+void ReportDesigner::ChooseTool(const QString &kindId)
 {
-    const auto [band, at] = m_scene->NewObjectPlace();
-    AddObjectAt(kindId, band, at);
+    m_scene->SetTool(m_scene->Tool() == kindId ? QString() : kindId);
+    m_view->setFocus();
 }
 
 void ReportDesigner::AddObjectAt(const QString &kindId, const Ref &band, const QPointF &at)

@@ -2,9 +2,10 @@
 // The report designer: the template of a prepared report opened from its file, one page at a time
 // with rulers and a grid, two tool bars (one that saves, previews, undoes, cuts, copies, pastes,
 // adds bands, aligns and zooms; one that adds objects), the same commands in the menu of the
-// right button, the inspector of what is chosen, and a preview over the report's own data. New
-// objects go where the mouse was pressed on a band, or on the chosen band. Closing with changes
-// not saved asks first.
+// right button, the inspector of what is chosen, and a preview over the report's own data. A new
+// object's tool is chosen first; the object goes where the mouse is then pressed on a band (or,
+// with Enter, on the chosen band), and from the right button's menu where that was pressed.
+// Closing with changes not saved asks first.
 #include "reports/engine/designer/DesignerDocument.h"
 
 #include <QDialog>
@@ -38,8 +39,9 @@ public:
     // What the tool bar's actions do.
     bool Save();
     void Preview();
-    // A new object of the kind where the scene places it (Scene::NewObjectPlace), or at a point.
-    void AddObject(const QString &kindId);
+    // Chooses the tool of a new object of the kind (the scene places it at the next press on a
+    // band), or puts it down when it is the tool chosen; a new object of the kind at a point.
+    void ChooseTool(const QString &kindId);
     void AddObjectAt(const QString &kindId, const Ref &band, const QPointF &at);
     void AddBand(BandKind kind);
     void CopySelection();

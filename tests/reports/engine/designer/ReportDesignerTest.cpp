@@ -34,6 +34,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -100,6 +101,23 @@ protected:
     // Events queued by a change (the scene is drawn again after it) are done.
     static void Settle() { QCoreApplication::processEvents(); }
 
+    // The keyboard's way: the tool chosen, then Enter puts its object on the chosen band.
+    static void AddOnChosenBand(ReportDesigner &designer, const char *tool)
+    {
+        designer.Action(QString::fromLatin1(tool))->trigger();
+        QTest::keyClick(&designer.GetView(), Qt::Key_Return);
+        Settle();
+    }
+
+    // The mouse's way: the tool chosen, then a left click at the scene point.
+    static void AddByClick(ReportDesigner &designer, const char *tool, const QPointF &scenePoint)
+    {
+        designer.Action(QString::fromLatin1(tool))->trigger();
+        View &view = designer.GetView();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(scenePoint));
+        Settle();
+    }
+
     static const rpt::MemoView &Memo(const rpt::Report &report, const char *name)
     {
         const rpt::MemoView *memo = report.FindMemo(QString::fromLatin1(name));
@@ -142,9 +160,8 @@ TEST_F(ReportDesignerTest, AddMoveResizeEditUndoSaveAndReadBack)
     QTest::keyClick(&view, Qt::Key_Tab);
     EXPECT_EQ(scene.SelectedObjects(), QList<Ref>{(Ref{0, 1, 1})});
 
-    // A memo added goes on the band of the chosen object, named as no other.
-    designer.Action(QStringLiteral("addMemo"))->trigger();
-    Settle();
+    // A memo added with the keyboard goes on the band of the chosen object, named as no other.
+    AddOnChosenBand(designer, "addMemo");
     const Ref added{0, 1, 2};
     EXPECT_EQ(scene.SelectedObjects(), QList<Ref>{added});
     EXPECT_EQ(designer.GetDocument().ObjectAt(added)->name, QStringLiteral("Memo1"));
@@ -367,8 +384,7 @@ TEST_F(ReportDesignerTest, AddInObjectsAreAddedAndTheirPropertiesSaved)
         {"addCrossTab", rpt::ReportObject::Kind::CrossTab}, {"addOle", rpt::ReportObject::Kind::Ole}};
     for (const auto &[action, kind] : added) {
         scene.Select({Ref{0, 0, 0}});
-        designer.Action(QString::fromLatin1(action))->trigger();
-        Settle();
+        AddOnChosenBand(designer, action);
         const QList<Ref> chosen = scene.SelectedObjects();
         ASSERT_EQ(chosen.size(), 1) << action;
         EXPECT_EQ(chosen.front().band, 0) << action;
@@ -462,8 +478,7 @@ TEST_F(ReportDesignerTest, EveryInspectorRowIsWithinThePanelAt1366By768)
     for (const char *action : {"addPicture", "addQRCode", "addNapasQR", "addCode128", "addCheckBox", "addGradient",
                                "addRichText", "addChart", "addCrossTab", "addOle"}) {
         scene.Select({Ref{0, 1}});
-        designer.Action(QString::fromLatin1(action))->trigger();
-        Settle();
+        AddOnChosenBand(designer, action);
     }
     // A chart with two series shows its series rows too.
     for (const Ref &ref : document.ObjectsOf(0))
@@ -593,44 +608,34 @@ TEST_F(ReportDesignerTest, ZoomByTheWheelAndTheKeys)
     EXPECT_EQ(box->currentText(), QStringLiteral("100%"));
 }
 
-// A new object goes where the mouse was pressed on a band, on the grid and inside the band; with a
-// band chosen by its caption, at its top left corner; from the right button's menu, where it was
-// pressed.
+// With its tool chosen, a new object goes where the mouse is then pressed on a band, on the grid
+// and inside the band; with the keyboard, on the band chosen by its caption at its top left
+// corner; from the right button's menu, where it was pressed.
 TEST_F(ReportDesignerTest, NewObjectsGoWhereTheUserClicks)
 {
     ui::ScopedMessageSink sinkScope(sink);
     const std::unique_ptr<ReportDesigner> shown = ShownAt1366();
     ReportDesigner &designer = *shown;
-    View &view = designer.GetView();
     Scene &scene = designer.GetScene();
     Document &document = designer.GetDocument();
-    const auto pressAt = [&](int band, QPointF local) {
-        const QPoint at = view.mapFromScene(scene.BandOrigin(band) + local);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
-        Settle();
-    };
+    const auto at = [&](int band, QPointF local) { return scene.BandOrigin(band) + local; };
     const auto added = [&](int band) -> const rpt::ReportObject & {
         const rpt::Band *b = document.BandAt({0, band});
         return *b->objects.back();
     };
     // On the data band's empty area at (401, 9): the memo at the grid point (400, 8), raised to 0
     // since it is as tall as the band (20).
-    pressAt(1, QPointF(401, 9));
-    designer.Action(QStringLiteral("addMemo"))->trigger();
-    Settle();
+    AddByClick(designer, "addMemo", at(1, QPointF(401, 9)));
     EXPECT_EQ(added(1).bounds, QRectF(400, 0, 120, 20));
     // Near the band's right edge: a check box stays inside (the page's width, 190 mm, is 718.11
     // units; 718.11 - 16 = 702.11) and above the band's foot (20 - 16 = 4).
     const double width = document.PageAt({0})->ContentWidth();
-    pressAt(1, QPointF(width - 2, 18));
-    designer.Action(QStringLiteral("addCheckBox"))->trigger();
-    Settle();
+    AddByClick(designer, "addCheckBox", at(1, QPointF(width - 2, 18)));
     EXPECT_NEAR(added(1).bounds.x(), 718.11 - 16, 0.01);
     EXPECT_EQ(added(1).bounds.y(), 4);
-    // The title band chosen by its caption: its top left corner.
+    // The title band chosen by its caption, then the tool and Enter: its top left corner.
     scene.Select({Ref{0, 0}});
-    designer.Action(QStringLiteral("addGradient"))->trigger();
-    Settle();
+    AddOnChosenBand(designer, "addGradient");
     EXPECT_EQ(added(0).bounds.topLeft(), QPointF(0, 0));
     // The right button's menu at (40, 12) of the title band.
     const std::unique_ptr<QMenu> menu = designer.MakeMenu(scene.BandOrigin(0) + QPointF(41, 13));
@@ -643,29 +648,27 @@ TEST_F(ReportDesignerTest, NewObjectsGoWhereTheUserClicks)
     document.Undo().setClean();
 }
 
-// The object just added stays chosen; a click on another band's empty area then puts the next
-// object there, at the grid point under the mouse, and a click on an object puts it in that
-// object's band, where the mouse was. Read back from the saved file.
+// The object just added stays chosen; the next tool's click on another band's empty area puts its
+// object there, at the grid point under the mouse, and a press on a field puts it in the band under
+// the mouse without dragging the field. Read back from the saved file.
 TEST_F(ReportDesignerTest, ANewObjectGoesIntoTheBandUnderTheMouseAfterAnotherWasAdded)
 {
     ui::ScopedMessageSink sinkScope(sink);
     const std::unique_ptr<ReportDesigner> shown = ShownAt1366();
     ReportDesigner &designer = *shown;
-    View &view = designer.GetView();
     Scene &scene = designer.GetScene();
     Document &document = designer.GetDocument();
-    const auto click = [&](int band, QPointF local) {
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(scene.BandOrigin(band) + local));
-        Settle();
-    };
-    click(0, QPointF(401, 9));
-    designer.Action(QStringLiteral("addMemo"))->trigger();       // chosen in the title band
-    Settle();
-    click(1, QPointF(500, 3));                                   // the data band's empty area
+    const auto at = [&](int band, QPointF local) { return scene.BandOrigin(band) + local; };
+    AddByClick(designer, "addMemo", at(0, QPointF(401, 9)));       // chosen in the title band
+    AddByClick(designer, "addCheckBox", at(1, QPointF(500, 3)));   // the data band's empty area
+    // On the field mdName, the hand moving 6 pixels before it lets go: the press placed the box,
+    // nothing is dragged.
     designer.Action(QStringLiteral("addCheckBox"))->trigger();
-    Settle();
-    click(1, QPointF(25, 5));                                    // on the field mdName
-    designer.Action(QStringLiteral("addCheckBox"))->trigger();
+    View &view = designer.GetView();
+    const QPoint onField = view.mapFromScene(at(1, QPointF(25, 5)));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, onField);
+    QTest::mouseMove(view.viewport(), onField + QPoint(6, 0));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, onField + QPoint(6, 0));
     Settle();
     document.Save();
     rpt::Report saved;
@@ -677,6 +680,99 @@ TEST_F(ReportDesignerTest, ANewObjectGoesIntoTheBandUnderTheMouseAfterAnotherWas
     EXPECT_EQ(title->objects[1]->bounds.topLeft(), QPointF(400, 8));
     EXPECT_EQ(data->objects[2]->bounds.topLeft(), QPointF(500, 4));   // 3 to the grid's 4; 16 high, in a band of 20
     EXPECT_EQ(data->objects[3]->bounds.topLeft(), QPointF(24, 4));
+    EXPECT_EQ(Memo(saved, "mdName").bounds, QRectF(0, 0, 200, 20));
+}
+
+// The user's road: a field dragged first, then a tool chosen and the page clicked elsewhere; the
+// window small enough for the page to scroll, scrolled down and zoomed; a click on a band's
+// caption strip places nothing and keeps the tool; Esc puts it down. Each object lands where its
+// click was, in the band under the mouse, as the saved file says.
+TEST_F(ReportDesignerTest, ATooledClickPlacesTheObjectThereAfterADragScrolledAndZoomed)
+{
+    ui::ScopedMessageSink sinkScope(sink);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(R"(<QorReport version="1">
+  <Page name="Page1" width="210" height="297" margins="10,10,10,10">
+    <Band kind="ReportTitle" name="ReportTitle1" height="40">
+      <Memo name="lbCompany" x="0" y="0" w="300" h="20">[COMPANY]</Memo>
+    </Band>
+    <Band kind="MasterData" name="MasterData1" height="20" dataset="frxItems">
+      <Memo name="mdName" x="0" y="0" w="200" h="20">[frxItems."NAME"]</Memo>
+    </Band>
+    <Band kind="ReportSummary" name="ReportSummary1" height="400">
+      <Memo name="smTotal" x="0" y="0" w="200" h="20">Tổng cộng</Memo>
+    </Band>
+  </Page>
+</QorReport>
+)");
+    }
+    ReportDesigner designer(path, &run);
+    designer.resize(640, 360);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    Settle();
+    View &view = designer.GetView();
+    Scene &scene = designer.GetScene();
+    Document &document = designer.GetDocument();
+    const auto at = [&](int band, QPointF local) { return scene.BandOrigin(band) + local; };
+
+    // mdName dragged 40 pixels right at 100%: 40 units.
+    const QPoint from = CentreOf(designer, Ref{0, 1, 0});
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.viewport(), from + QPoint(20, 0));
+    QTest::mouseMove(view.viewport(), from + QPoint(40, 0));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, from + QPoint(40, 0));
+    Settle();
+    ASSERT_EQ(document.ObjectAt({0, 1, 0})->bounds.topLeft(), QPointF(40, 0));
+    // The memo's tool, then a click in the title band at (201, 21): (200, 20), 20 high in a band of 40.
+    AddByClick(designer, "addMemo", at(0, QPointF(201, 21)));
+
+    // At 150 %, scrolled down to the summary band: the chart at the click (301, 101) -> (300, 100);
+    // 360 wide and 220 high, it fits (300 + 360 <= 718.11, 100 + 220 <= 400).
+    view.SetZoom(1.5);
+    view.centerOn(at(2, QPointF(301, 101)));
+    Settle();
+    ASSERT_GT(view.verticalScrollBar()->value(), 0);
+    AddByClick(designer, "addChart", at(2, QPointF(301, 101)));
+
+    // At 75 %: a click on the summary band's caption strip places nothing and the tool stays
+    // chosen; the next click, at (41, 301) of its area, puts the check box at (40, 300).
+    view.SetZoom(0.75);
+    view.centerOn(at(2, QPointF(41, 301)));
+    Settle();
+    AddByClick(designer, "addCheckBox", at(2, QPointF(60, -CaptionHeight / 2)));
+    EXPECT_EQ(document.BandAt({0, 2})->objects.size(), 2u);
+    EXPECT_TRUE(designer.Action(QStringLiteral("addCheckBox"))->isChecked());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(at(2, QPointF(41, 301))));
+    Settle();
+    EXPECT_FALSE(designer.Action(QStringLiteral("addCheckBox"))->isChecked());
+
+    // Esc puts the QR code's tool down: the click after it chooses the field under it, adds nothing.
+    designer.Action(QStringLiteral("addQRCode"))->trigger();
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(designer.Action(QStringLiteral("addQRCode"))->isChecked());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(at(2, QPointF(20, 10))));
+    Settle();
+    EXPECT_EQ(scene.SelectedObjects(), QList<Ref>{(Ref{0, 2, 0})});
+    EXPECT_TRUE(designer.isVisible());
+
+    document.Save();
+    rpt::Report saved;
+    saved.LoadFromFile(path);
+    const rpt::Band *title = saved.FindBand(QStringLiteral("ReportTitle1"));
+    const rpt::Band *data = saved.FindBand(QStringLiteral("MasterData1"));
+    const rpt::Band *summary = saved.FindBand(QStringLiteral("ReportSummary1"));
+    ASSERT_EQ(title->objects.size(), 2u);
+    ASSERT_EQ(data->objects.size(), 1u);
+    ASSERT_EQ(summary->objects.size(), 3u);
+    EXPECT_EQ(title->objects[1]->bounds, QRectF(200, 20, 120, 20));
+    EXPECT_EQ(data->objects[0]->bounds, QRectF(40, 0, 200, 20));
+    EXPECT_EQ(summary->objects[1]->kind(), rpt::ReportObject::Kind::Chart);
+    EXPECT_EQ(summary->objects[1]->bounds, QRectF(300, 100, 360, 220));
+    EXPECT_EQ(summary->objects[2]->kind(), rpt::ReportObject::Kind::CheckBox);
+    EXPECT_EQ(summary->objects[2]->bounds, QRectF(40, 300, 16, 16));
 }
 
 // An OLE object keeps the picture of the file chosen for it (never anything run), draws it in
@@ -700,8 +796,7 @@ TEST_F(ReportDesignerTest, AnOleObjectStoresThePictureOfAChosenFile)
     Scene &scene = designer.GetScene();
     Document &document = designer.GetDocument();
     scene.Select({Ref{0, 0, 0}});
-    designer.Action(QStringLiteral("addOle"))->trigger();
-    Settle();
+    AddOnChosenBand(designer, "addOle");
     const Ref ole{0, 0, 1};
     ASSERT_EQ(scene.SelectedObjects(), QList<Ref>{ole});
     const auto choose = [&](const QString &file) {
