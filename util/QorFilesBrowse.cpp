@@ -61,6 +61,10 @@ int BrowseForFolderEx(TBrowseFolderParams &params)
     request.okCaption = heldText(params.okCaption);
     request.cancelCaption = heldText(params.cancelCaption);
     request.newFolderButton = !(flags & BIF_NONEWFOLDERBUTTON);
+    request.newFolderCaption = heldText(params.newFolderCaption);
+    if (flags & BIF_STATUSTEXT)
+        request.statusText = heldText(params.statusText);
+    request.showSelectedPath = params.checkSelection;
     if (params.checkSelection) {
         request.acceptSelection = [&params](const QString &selected) {
             return !selected.isEmpty() && (!params.callback || params.callback(selected));

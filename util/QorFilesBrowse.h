@@ -29,14 +29,15 @@ struct TBrowseFolderParams
     // Texts of the dialog; each is used when it holds a text.
     QVariant caption;           // window caption
     QVariant title;             // instruction text
-    QVariant statusText;        // asks for a status line (which this dialog does not show)
+    QVariant statusText;        // status line under the instruction text
     QVariant okCaption;
     QVariant cancelCaption;
-    QVariant newFolderCaption;  // (this dialog's new-folder button has no caption)
+    QVariant newFolderCaption;  // caption of the new-folder button
     QVariant folder;            // out: the chosen folder as a text
     bool newFolderButton = true;
-    // On every change of selection: the OK button is enabled only for a folder with a path that
-    // callback (when set) accepts.
+    // On every change of selection: the instruction text shows the folder's path, and the OK and
+    // new-folder buttons are enabled only for a folder with a path that callback (when set)
+    // accepts.
     bool checkSelection = false;
     int flags = 0;              // browse flags; 0 or less: the default flags
     std::function<bool(const QString &folder)> callback;

@@ -1,6 +1,9 @@
 #pragma once
 // The folder picker dialog. Every picker of the program goes through PickFolder; tests install
-// their own picker with SetFolderPicker, so that no test ever waits on a dialog.
+// their own picker with SetFolderPicker, so that no test ever waits on a dialog. A name typed in
+// the dialog that it cannot take (a folder that does not exist, a new folder's name that is no
+// folder name here or would leave its folder) is answered with the "Name Error" box, and the
+// dialog stays open.
 #include <QString>
 
 #include <functional>
@@ -19,9 +22,21 @@ struct FolderPickerRequest
     QString cancelCaption;      // empty: the dialog's own
     QString startFolder;        // empty: the dialog's own choice
     bool newFolderButton = true;
-    // When set: asked on every change of selection whether that folder may be chosen; the OK
-    // button follows its answer.
+    QString newFolderCaption;   // empty: the dialog's own
+    // A status line under the instruction text, with this text; none when not set.
+    std::optional<QString> statusText;
+    // When set: asked on every change of selection whether that folder may be chosen; the OK and
+    // new-folder buttons follow its answer.
     std::function<bool(const QString &folder)> acceptSelection;
+    // The instruction text shows the selected folder's path at every change of selection.
+    bool showSelectedPath = false;
+};
+
+// Control ids of the dialog's parts (win::DlgItem finds them).
+enum : int {
+    FolderPickerInstructionId = 14146,
+    FolderPickerStatusId = 14147,
+    FolderPickerNewFolderId = 14150,
 };
 
 // The chosen folder (a path of this file system), or nothing when the user cancelled.

@@ -318,6 +318,8 @@ TEST_F(PickerFixture, BrowseForFolderEx)
     params.caption = QStringLiteral("Sao lưu");
     params.okCaption = QStringLiteral("Đồng ý");
     params.cancelCaption = 5;   // not a text: not used
+    params.statusText = QStringLiteral("Thư mục sao lưu");
+    params.newFolderCaption = QStringLiteral("Tạo thư mục");
     params.newFolderButton = false;
     params.checkSelection = true;
     params.callback = [](const QString &folder) { return folder.endsWith(QLatin1String("ok")); };
@@ -330,6 +332,9 @@ TEST_F(PickerFixture, BrowseForFolderEx)
     EXPECT_EQ(m_request.okCaption, QStringLiteral("Đồng ý"));
     EXPECT_EQ(m_request.cancelCaption, QString());
     EXPECT_FALSE(m_request.newFolderButton);
+    EXPECT_EQ(m_request.newFolderCaption, QStringLiteral("Tạo thư mục"));
+    EXPECT_EQ(m_request.statusText, std::optional<QString>(QStringLiteral("Thư mục sao lưu")));
+    EXPECT_TRUE(m_request.showSelectedPath);
     ASSERT_TRUE(m_request.acceptSelection);
     EXPECT_TRUE(m_request.acceptSelection(QStringLiteral("/x/ok")));
     EXPECT_FALSE(m_request.acceptSelection(QStringLiteral("/x/no")));
@@ -341,12 +346,15 @@ TEST_F(PickerFixture, BrowseForFolderEx)
     EXPECT_EQ(BrowseForFolderEx(params), 0);
     EXPECT_EQ(params.folder.toString(), QStringLiteral("unchanged"));
 
-    // Explicit flags decide the new-folder button; without check selection there is no check.
+    // Explicit flags decide the new-folder button and the status line; without check selection
+    // there is no check and the instruction text keeps the title.
     params.flags = BIF_NEWDIALOGSTYLE;
     params.checkSelection = false;
     EXPECT_GT(BrowseForFolderEx(params), 0);
     EXPECT_TRUE(m_request.newFolderButton);
+    EXPECT_FALSE(m_request.statusText.has_value());
     EXPECT_FALSE(m_request.acceptSelection);
+    EXPECT_FALSE(m_request.showSelectedPath);
     m_answer = std::nullopt;
     EXPECT_EQ(BrowseForFolderEx(params), 0);
 }
