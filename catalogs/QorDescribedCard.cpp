@@ -41,15 +41,14 @@ constexpr int kMemoHeight = 58;
 
 QString SqlNumberText(const QString &AText, const QString &ALabel)
 {
-    // Read with the separators the user types with, whatever the save writes with.
-    const QString text = TypedNumberText(AText);
-    if (text.isEmpty())
+    // Read with the separators the user types with, whatever the save writes with, and by the
+    // number boxes' own strict reader: "1.5.0" is no number, never 150.
+    if (AText.trimmed().isEmpty())
         return QStringLiteral("0");
-    bool ok = false;
-    text.toDouble(&ok);
-    if (!ok)
+    const std::optional<QString> text = StrictTypedNumberText(AText);
+    if (!text)
         throw qor::Error(QStringLiteral("Giá trị \"%1\" của \"%2\" không phải là số.").arg(AText, ALabel));
-    return text;
+    return *text;
 }
 
 namespace {

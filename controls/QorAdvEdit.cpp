@@ -4,6 +4,8 @@
 #include "util/QorFormat.h"
 #include "util/QorMessageTypes.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStyle>
@@ -168,15 +170,41 @@ bool TQorAdvEdit::HoldsNumber() const
 void TQorAdvEdit::focusInEvent(QFocusEvent *AEvent)
 {
     QLineEdit::focusInEvent(AEvent);
+    FInside = true;
     if (!FRefusing)
         FEnteredText = text();
 }
 
 void TQorAdvEdit::focusOutEvent(QFocusEvent *AEvent)
 {
+    FInside = false;
     QLineEdit::focusOutEvent(AEvent);
     if (FRefusing || isReadOnly() || HoldsNumber())
         return;
+    RefuseTypedText();
+}
+
+bool TQorAdvEdit::TakePendingInput()
+{
+    if (!FInside || FRefusing || isReadOnly() || !IsNumberType())
+        return true;
+    if (!HoldsNumber()) {
+        RefuseTypedText();
+        return false;
+    }
+    if (!isModified() || text() == FEnteredText)
+        return true;
+    // Left and entered again: the form's reactions to leaving run, and the box is entered anew
+    // with what was typed, so a second look finds nothing pending.
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(this, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(this, &in);
+    return true;
+}
+
+void TQorAdvEdit::RefuseTypedText()
+{
     // The text it had goes back first: the message takes the focus away from the box.
     FRefusing = true;
     const QString typed = text();

@@ -50,6 +50,12 @@ public:
     // left holding anything else takes back the text it had when it was entered, the user is
     // told why, and the focus comes back to it: such a text is never read as 0.
     bool HoldsNumber() const;
+    // A save started while the focus is still in the box (a shortcut or a button that takes no
+    // focus) comes here before it reads the box, as leaving the box would have come first: a text
+    // that is no number is refused as leaving refuses it (the text it had back, the reason told,
+    // the focus kept) and the answer is false; a number the user typed since entering the box
+    // runs what leaving the box runs (the form's reactions to it), the focus staying in the box.
+    bool TakePendingInput();
     void SetFloatValue(double AValue);
     // The text SetFloatValue(AValue) gives: the precision and the marks the box is read with.
     QString FloatText(double AValue) const;
@@ -67,6 +73,7 @@ protected:
 private:
     void UpdateMargins();
     void ApplyCase();
+    void RefuseTypedText();
 
     TAdvEditType FEditType = etString;
     QString FPrefix;
@@ -74,4 +81,5 @@ private:
     int FPrecision = 0;
     QString FEnteredText;   // the text when the box took the focus
     bool FRefusing = false;
+    bool FInside = false;   // between the box's focus-in and its focus-out
 };

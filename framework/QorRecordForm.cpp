@@ -1,6 +1,7 @@
 #include "framework/QorRecordForm.h"
 #include "util/QorMessageTypes.h"
 
+#include "controls/QorAdvEdit.h"
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "controls/QorTextLimit.h"
@@ -335,7 +336,17 @@ bool TfrmRecordForm::PassWriteGate(TQorWriteAction AAction)
 {
     if (!Connection())
         return false;
+    if ((AAction == TQorWriteAction::Insert || AAction == TQorWriteAction::Edit) && !TakePendingNumbers())
+        return false;
     return ::PassWriteGate(*Connection(), WriteRequest(AAction));
+}
+
+bool TfrmRecordForm::TakePendingNumbers()
+{
+    for (TQorAdvEdit *box : findChildren<TQorAdvEdit *>())
+        if (!box->TakePendingInput())
+            return false;
+    return true;
 }
 
 void TfrmRecordForm::TakeSavedID(qint64 AID)

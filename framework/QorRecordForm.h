@@ -58,8 +58,13 @@ public:
     TQorWriteRequest WriteRequest(TQorWriteAction AAction);
     virtual void DoFillWriteRequest(TQorWriteRequest &ARequest) { Q_UNUSED(ARequest); }
     // Every write of the form asks here first: false, with the save button's message, when the
-    // gate refuses it (or the form has no connection to ask).
+    // gate refuses it (or the form has no connection to ask). A save (a new or a changed record)
+    // first takes the number the user is still typing, as leaving its box would: false, with the
+    // box's reason and nothing written, when that text is no number.
     bool PassWriteGate(TQorWriteAction AAction);
+    // The number boxes of the form that hold what the user is typing, taken before a save reads
+    // them (TQorAdvEdit::TakePendingInput); false when one refused its text.
+    bool TakePendingNumbers();
 
     void DotrcarddetailsCancel(QObject *ASender, bool &ADefault);
     void actCloseExecute();

@@ -10,9 +10,11 @@
 #include "shell/QorUnitRateGrid.h"
 #include "util/QorFormat.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QTest>
 
 namespace catalogtest {
 namespace {
@@ -126,6 +128,42 @@ TEST_F(DecimalCommaCardsTest, EveryNumberBoxReadsTheSeparatorsTheSettingsGive)
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
         EXPECT_DOUBLE_EQ(number(QString::fromLatin1(c.table), QString::fromLatin1(c.column), where), c.value);
     }
+}
+
+// A service's price typed and saved with Ctrl+Enter while the focus is still in the price box:
+// "1,5,0", "12,5%" and "1.5.0" (once read as 150) are refused with the card's reason and no service
+// is written; "1.234,5" is saved as 1,234.5.
+TEST_F(DecimalCommaCardsTest, APriceSavedFromItsBoxIsRefusedOrTakenAsTyped)
+{
+    auto card = open("TfrmServiceDetails", details(ctService));
+    ASSERT_NE(card, nullptr);
+    edit(*card, "edtNAME")->setText(QStringLiteral("Lắp đặt tại nhà"));
+    edit(*card, "edtCODE")->setText(QStringLiteral("DV-GO"));
+    card->show();
+    QApplication::setActiveWindow(card.get());
+    TQorEdit *price = edit(*card, "edtSALEPRICE");
+    const QString stored = QStringLiteral("SELECT CONCAT(COUNT(*), '/', IFNULL(0+MAX(PRICE), '-')) FROM tblservice WHERE CODE = 'DV-GO'");
+    const auto typeAndSave = [&](const QString &AText) {
+        price->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), price);
+        QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(price, AText);
+        QTest::keyClick(price, Qt::Key_Return, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    for (const char *typed : {"1,5,0", "12,5%", "1.5.0"}) {
+        SCOPED_TRACE(typed);
+        sink.clear();
+        typeAndSave(QString::fromLatin1(typed));
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("Giá trị \"%1\" của \"Giá bán:\" không phải là số.").arg(QString::fromLatin1(typed))});
+        EXPECT_EQ(Scalar(stored).toString(), QStringLiteral("0/-"));
+    }
+    sink.clear();
+    typeAndSave(QStringLiteral("1.234,5"));
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    EXPECT_EQ(Scalar(stored).toString(), QStringLiteral("1/1234.5000"));
+    card->hide();
 }
 
 // A unit conversion typed "0,5" (half a unit) is 0.5, in the card and where a voucher asks for

@@ -1,0 +1,68 @@
+// A purchase saved with Ctrl+Enter while the focus is still in "Chi phí", under the Vietnamese
+// marks: what was typed there is taken as leaving the box takes it. A text that is no number is
+// refused with the box's reason, the text it had comes back and nothing is written; a number is
+// saved as typed, spread over the goods as leaving the box spreads it.
+#include "sales/invoice/InvoiceSaveFixture.h"
+
+#include "support/VietnameseMarks.h"
+#include "util/QorFormat.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace invsave {
+
+class InvoicePendingNumberTest : public InvoiceSaveTest
+{
+protected:
+    // AText typed over the box's text, then Ctrl+Enter without leaving the box.
+    static void typeAndSave(TQorEdit *ABox, const QString &AText)
+    {
+        ABox->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), ABox);
+        QTest::keyClick(ABox, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(ABox, AText);
+        ASSERT_EQ(ABox->text(), AText);
+        QTest::keyClick(ABox, Qt::Key_Return, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+};
+
+// 10 sacks of rice at 30 dollars (25,000 đồng each): "1,5,0" and "12,5%" typed as other costs are
+// refused, the box shows what it had, no table changes; "1.500,5" is 1,500.5 dollars of other
+// costs, 1,500.5 × 25,000 = 37,512,500 đồng on the header and all of it on the only line.
+TEST_F(InvoicePendingNumberTest, OtherCostsSavedFromTheirBoxAreRefusedOrTakenAsTyped)
+{
+    const qortest::VietnameseMarks desktop;
+    auto form = voucher(40, kCredit);
+    form->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
+    lines(*form, {{kRice, "10", "30"}});
+    form->resize(1280, 760);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    TQorEdit *costs = form->edtORTHEREXPENSES;
+    const QString shown = costs->text();
+    const QString before = savedRows();
+    for (const char *typed : {"1,5,0", "12,5%"}) {
+        SCOPED_TRACE(typed);
+        sink.clear();
+        typeAndSave(costs, QString::fromLatin1(typed));
+        EXPECT_EQ(texts(), QStringList{RefusedNumberText(QString::fromLatin1(typed))});
+        EXPECT_EQ(savedRows(), before);
+        EXPECT_EQ(form->GetCardID(), 0);
+        EXPECT_EQ(costs->text(), shown);
+        EXPECT_EQ(QApplication::focusWidget(), costs);
+    }
+    sink.clear();
+    typeAndSave(costs, QStringLiteral("1.500,5"));
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    ASSERT_GT(form->GetCardID(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 0+h.ORTHEREXPENSES, (SELECT 0+SUM(OTHEREXPENSES) FROM tblstockreceive WHERE "
+                                  "INVOICEHEADER_ID = h.ID) FROM tblinvoiceheader h WHERE h.ID = %1")
+                       .arg(form->GetCardID())),
+              QStringLiteral("37512500 37512500"));
+    form->hide();   // left while the form still stands: its reactions need it whole
+}
+
+} // namespace invsave
