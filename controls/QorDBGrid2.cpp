@@ -52,6 +52,20 @@ TQorDBGrid2::TQorDBGrid2(QWidget *AParent)
     FloatFormatter = [](const QString &AFormat, double AValue) {
         return Format(AFormat, {AValue}, TypingFormatSettings());
     };
+    // And read back with the same marks (a total with the currency symbol beside it too).
+    FloatReader = [](const QString &AText, bool *AOk) {
+        QString text = AText;
+        const QString symbol = TypingFormatSettings().CurrencyString.trimmed();
+        if (!symbol.isEmpty())
+            text.remove(symbol);
+        const std::optional<QString> plain = StrictTypedNumberText(text.trimmed());
+        if (!plain) {
+            if (AOk)
+                *AOk = false;
+            return 0.0;
+        }
+        return plain->toDouble(AOk);
+    };
 }
 
 void TQorDBGrid2::Loaded()

@@ -73,6 +73,7 @@ DataGrid::DataGrid(QWidget *parent)
             OnClickCell(index.row() + FixedRows(), index.column());
     });
     FloatFormatter = [](const QString &, double value) { return QLocale::c().toString(value, 'f', 2); };
+    FloatReader = [](const QString &text, bool *ok) { return QLocale::c().toDouble(text.trimmed(), ok); };
 }
 
 DataGrid::~DataGrid()
@@ -339,9 +340,7 @@ double DataGrid::Floats(int col, int row, bool *ok) const
         if (!v.isNull())
             value = DataGridRows::ValueText(v).toDouble(&good);
     } else if (m_footerVisible && row == RowCount() - 1) {
-        QString t = FooterText(col);
-        t.remove(QLocale().groupSeparator());
-        value = t.toDouble(&good);
+        value = FloatReader(FooterText(col), &good);
     }
     if (ok)
         *ok = good;

@@ -262,6 +262,10 @@ public:
     // --- formatting -----------------------------------------------------------------------------------
     QString FloatFormat = QStringLiteral("%2.2n");
     std::function<QString(const QString &format, double value)> FloatFormatter;
+    // Reads back a number FloatFormatter wrote (a footer's total), with the same marks; ok false
+    // when the text holds none. The default reads the C locale's plain number the default
+    // formatter writes; an owner that supplies the formatter supplies its reader.
+    std::function<double(const QString &text, bool *ok)> FloatReader;
     QColor SelectionColor = QColor(0x33, 0x99, 0xff);
     // Data cells of these columns are drawn in bold.
     QSet<int> BoldColumns;

@@ -7,6 +7,7 @@
 
 #include "platform/core/QorError.h"
 #include "platform/dac/DataSet.h"
+#include "support/VietnameseMarks.h"
 #include "util/QorFormat.h"
 
 #include <QApplication>
@@ -113,6 +114,35 @@ TEST_F(QorDBGrid2Test, NumbersKeepTheUsersSeparatorsWhileASaveWritesItsSql)
     SetTypingFormatSettings(nullptr);
     EXPECT_EQ(grid.FooterText(3), QStringLiteral("1.241,50"));
     EXPECT_EQ(cell, QStringLiteral("1.234,50"));
+}
+
+// A footer's total is read back with the marks it was written with, on a Vietnamese desktop,
+// under the Vietnamese marks and under the program's default ones ("9,700.50" once read as 0).
+TEST_F(QorDBGrid2Test, AFootersTotalIsReadWithTheMarksItWasWrittenWith)
+{
+    const qortest::VietnameseMarks desktop;
+    grid.SetFloatingFooterVisible(true);
+    const int footer = grid.RowCount() - 1;
+    const struct
+    {
+        char16_t decimal, thousands;
+        double total;
+        const char *shown;
+    } cases[] = {
+        {u',', u'.', 9700.5, "9.700,50"},
+        {u'.', u',', 9700.5, "9,700.50"},
+        {u',', u'.', -1234567.25, "-1.234.567,25"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        FormatSettings().DecimalSeparator = c.decimal;
+        FormatSettings().ThousandSeparator = c.thousands;
+        grid.SetFooterFloat(3, c.total);
+        EXPECT_EQ(grid.FooterText(3), QString::fromLatin1(c.shown));
+        bool ok = false;
+        EXPECT_DOUBLE_EQ(grid.Floats(3, footer, &ok), c.total);
+        EXPECT_TRUE(ok);
+    }
 }
 
 TEST_F(QorDBGrid2Test, RealColumnsOfAGroupedGrid)
