@@ -2,6 +2,7 @@
 
 #include "reports/engine/designer/QorQRcodeEditors.h"
 
+#include "controls/QorFloatSpin.h"
 #include "controls/QorImage.h"
 #include "controls/QorMsgBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -187,12 +187,12 @@ QWidget *Inspector::MakeEditor(const Property &property, const QVariant &value)
         break;
     }
     case Editor::Number: {
-        auto *spin = new QDoubleSpinBox;
+        auto *spin = new TQorFloatSpin;
         spin->setDecimals(property.decimals);
         spin->setRange(property.minimum, property.maximum);
         spin->setValue(value.toDouble());
         spin->setKeyboardTracking(false);
-        connect(spin, &QDoubleSpinBox::editingFinished, this, [this, property, spin, value] {
+        connect(spin, &TQorFloatSpin::editingFinished, this, [this, property, spin, value] {
             if (!qFuzzyCompare(1 + spin->value(), 1 + value.toDouble()))
                 Write(property, spin->value());
         });

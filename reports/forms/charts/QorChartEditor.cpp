@@ -1,12 +1,12 @@
 #include "reports/forms/charts/QorChartEditor.h"
 
+#include "controls/QorFloatSpin.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,11 +102,11 @@ QWidget *TfrmChartEditor::ControlFor(const TChartSettingField &F, QWidget *APare
     }
     case TChartSettingField::fkNumber: {
         auto member = std::get<double TChartSettings::*>(F.Member);
-        auto *spin = new QDoubleSpinBox(AParent);
+        auto *spin = new TQorFloatSpin(AParent);
         spin->setRange(-kChartAxisLimit, kChartAxisLimit);
         spin->setDecimals(2);
         spin->setValue(FSettings.*member);
-        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, member](double AValue) {
+        connect(spin, &TQorFloatSpin::valueChanged, this, [this, member](double AValue) {
             FSettings.*member = AValue;
             Changed();
         });

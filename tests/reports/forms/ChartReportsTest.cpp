@@ -16,7 +16,10 @@
 #include "reports/forms/charts/QorChartSettings.h"
 #include "framework/QorCardButtons.h"
 #include "reports/forms/charts/QorChartReports.h"
+#include "reports/forms/charts/QorChartEditor.h"
+#include "support/VietnameseMarks.h"
 
+#include <QAbstractSpinBox>
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -956,6 +959,29 @@ TEST_F(ChartReportsInTabs, TheFilterClosesWithItsButtonsAndEscape)
         EXPECT_EQ(FChart->QorChoiceDate1->ChoiceDateType(), way.applied ? cdtMonth : cdtYear);
         ExpectChartInFront();
     }
+}
+
+// The decimal comma set in the program on an English desktop (a decimal point): an axis from
+// -12,5 to 1500,25 shows so; "1.000,5" typed as its end is 1000.5.
+TEST(ChartEditorMarks, TheAxisBoxesShowAndReadTheProgramsMarks)
+{
+    const qortest::VietnameseMarks marks(true);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TChartSettings settings;
+    settings.LeftMin = -12.5;
+    settings.LeftMax = 1500.25;
+    TfrmChartEditor editor(settings);
+    auto *from = editor.findChild<QAbstractSpinBox *>(QStringLiteral("Chart.LeftAxis.Min"));
+    auto *to = editor.findChild<QAbstractSpinBox *>(QStringLiteral("Chart.LeftAxis.Max"));
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ(from->text(), QStringLiteral("-12,50"));
+    EXPECT_EQ(to->text(), QStringLiteral("1500,25"));
+
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("1.000,5"));
+    QTest::keyClick(to, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(editor.Settings().LeftMax, 1000.5);
+    EXPECT_EQ(to->text(), QStringLiteral("1000,50"));
 }
 
 } // namespace

@@ -21,8 +21,10 @@
 #include "reports/engine/core/ReportTemplateWriter.h"
 #include "reports/engine/core/TemplateStore.h"
 #include "shell/QorSessionInfo.h"
+#include "support/VietnameseMarks.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -848,6 +850,27 @@ TEST_F(ReportDesignerTest, AnEditTheEngineWouldRefuseIsNotTaken)
                  std::exception);  // A4 is 210 × 96 / 25.4 = 793.7 units wide
     EXPECT_EQ(rpt::TemplateXml(document.Template()), before);
     EXPECT_EQ(document.Undo().count(), 0);
+}
+
+// The inspector's numbers show and read the program's marks, not the desktop's: with the decimal
+// comma set on an English desktop the quantity's width of 80 shows "80,00", and "95,5" typed
+// makes it 95.5 wide.
+TEST_F(ReportDesignerTest, TheInspectorsNumbersShowAndReadTheProgramsMarks)
+{
+    const qortest::VietnameseMarks marks(true);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto designer = ShownAt1366();
+    designer->GetScene().Select({Ref{0, 1, 1}});
+    Settle();
+    auto *width = qobject_cast<QAbstractSpinBox *>(designer->GetInspector().EditorOf(QStringLiteral("w")));
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->text(), QStringLiteral("80,00"));
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("95,5"));
+    QTest::keyClick(width, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(Memo(designer->GetDocument().Template(), "mdQty").bounds, QRectF(200, 0, 95.5, 20));
 }
 
 // Rich text whose markup is not whole (a field typed with its angle brackets as memos show it, a
