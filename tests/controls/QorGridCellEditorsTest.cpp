@@ -7,6 +7,7 @@
 #include "support/ManualClockSteps.h"
 #include "VoucherGrid.h"
 #include "platform/ui/MessageSink.h"
+#include "platform/win/WinMessages.h"
 
 #include "controls/QorComboBox.h"
 #include "controls/QorComboBoxEditLink.h"
@@ -321,6 +322,56 @@ TEST(QorGridCellEditors, ADateCellRefusesANonDateOnceAndKeepsItsDate)
     v.Type(QStringLiteral("31122027"));
     QCoreApplication::processEvents();
     EXPECT_EQ(g.Cells(colExpiry, 2), "31/12/2027");
+}
+
+// A message box as the program shows one: a window of its own that takes the focus from the
+// window the user typed in while it is up, and gives it back when closed.
+class FocusTakingSink final : public ui::MessageSink
+{
+public:
+    int show(const ui::MessageRequest &ARequest) override
+    {
+        texts << ARequest.text;
+        QWidget *window = QApplication::activeWindow();
+        QWidget box;
+        box.setFocusPolicy(Qt::StrongFocus);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        box.setFocus();
+        QCoreApplication::processEvents();
+        box.hide();
+        if (window)
+            QApplication::setActiveWindow(window);
+        return win::IDOK;
+    }
+    QStringList texts;
+};
+
+// The box saying why 31/02/2026 is no date takes the focus from the cell's edit: that leaving
+// checks the date no second time, so the user reads it once, by Tab and by Enter alike.
+TEST(QorGridCellEditors, ADateCellsRefusalIsShownOnceThoughItsBoxTakesTheFocus)
+{
+    FocusTakingSink sink;
+    ui::ScopedMessageSink scopedSink{sink};
+    VoucherGrid v;
+    v.Show();
+    TQorItemsGrid &g = *v.grid;
+    v.Fill(1, 1);
+    g.SetCells(colExpiry, 1, QStringLiteral("31/12/2026"));
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(g.FocusCell(colExpiry, 1));
+        TQorDateEdit *edit = v.dateLink.DateEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("31/02/2026"));
+        sink.texts.clear();
+        v.Key(key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sink.texts, QStringList{QStringLiteral("\"31/02/2026\" không phải là ngày hợp lệ.")});
+        EXPECT_EQ(QApplication::focusWidget(), edit) << "the caret is back in the cell";
+        EXPECT_EQ(g.Cells(colExpiry, 1), "31/12/2026");
+        edit->setText(QStringLiteral("31/12/2026"));   // mended, so that the next focus leaves quietly
+    }
 }
 
 TEST(QorGridCellEditors, AComboCellByIDShowsAndStoresTheID)
