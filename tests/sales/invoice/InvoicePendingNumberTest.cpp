@@ -6,6 +6,7 @@
 
 #include "support/VietnameseMarks.h"
 #include "util/QorFormat.h"
+#include "util/QorMessageTypes.h"
 
 #include <QApplication>
 #include <QTest>
@@ -63,6 +64,46 @@ TEST_F(InvoicePendingNumberTest, OtherCostsSavedFromTheirBoxAreRefusedOrTakenAsT
                        .arg(form->GetCardID())),
               QStringLiteral("37512500 37512500"));
     form->hide();   // left while the form still stands: its reactions need it whole
+}
+
+// Closed with the typing still in "Chi phí" and Yes to saving: the save takes it the same way.
+// "1,5,0" is refused after the question and nothing is written; "1.500,5" is saved as typed,
+// 1,500.5 × 25,000 = 37,512,500 đồng.
+TEST_F(InvoicePendingNumberTest, OtherCostsLeftInTheirBoxWhenClosingAreRefusedOrTakenAsTyped)
+{
+    const qortest::VietnameseMarks desktop;
+    const QString asked = QStringLiteral("Chứng từ có sự thay đổi, bạn có muốn lưu không?");
+    const QString before = savedRows();
+    for (const char *typed : {"1,5,0", "1.500,5"}) {
+        SCOPED_TRACE(typed);
+        const bool number = QByteArray(typed) != "1,5,0";
+        auto form = voucher(40, kCredit);
+        form->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
+        lines(*form, {{kRice, "10", "30"}});
+        form->resize(1280, 760);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        TQorEdit *costs = form->edtORTHEREXPENSES;
+        costs->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), costs);
+        QTest::keyClick(costs, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(costs, QString::fromLatin1(typed));
+        sink.clear();
+        sink.answer(MsgType::kYes);
+        EXPECT_TRUE(form->CloseQuery());
+        if (!number) {
+            EXPECT_EQ(texts(), (QStringList{asked, RefusedNumberText(QStringLiteral("1,5,0"))}));
+            EXPECT_EQ(savedRows(), before);
+        } else {
+            EXPECT_EQ(texts(), QStringList{asked});
+            ASSERT_GT(form->GetCardID(), 0);
+            EXPECT_EQ(rows(QStringLiteral("SELECT 0+ORTHEREXPENSES FROM tblinvoiceheader WHERE ID = %1").arg(form->GetCardID())),
+                      QStringLiteral("37512500"));
+        }
+        form->NotCloseQuery = true;
+        form->hide();
+    }
 }
 
 } // namespace invsave
