@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -171,10 +170,9 @@ private:
         if (QToolButton *newFolder = newFolderButton()) {
             SetDlgCtrlID(newFolder, FolderPickerNewFolderId);
             if (!request.newFolderCaption.isEmpty()) {
-                if (QAction *action = newFolder->defaultAction())
-                    action->setText(request.newFolderCaption);
                 newFolder->setText(request.newFolderCaption);
                 newFolder->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                newFolder->setMaximumWidth(QWIDGETSIZE_MAX);   // the dialog sizes it for its icon alone
             }
         }
     }

@@ -166,6 +166,9 @@ TEST_F(FolderPickerDialog, ShowsItsTextsAndThePathOfEachSelection)
         auto *newFolder = qobject_cast<QToolButton *>(DlgItem(&dialog, FolderPickerNewFolderId));
         ASSERT_NE(newFolder, nullptr);
         EXPECT_EQ(newFolder->text(), QStringLiteral("Thư mục mới"));
+        EXPECT_EQ(newFolder->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        flush();
+        EXPECT_GE(newFolder->width(), newFolder->sizeHint().width()) << "the caption is cut off";
 
         QLabel *instruction = labelOf(dialog, FolderPickerInstructionId);
         ASSERT_NE(instruction, nullptr);
