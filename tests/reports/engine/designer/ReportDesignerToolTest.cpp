@@ -1,6 +1,7 @@
 // The designer's object tools as the tool bar shows them: one button down for the tool chosen,
 // pressed again it comes up and the page's next click adds nothing; the right button's press
-// never places the tool's object.
+// never places the tool's object; a click on a band's area where an object of the band above
+// hangs over it places the new object in the band clicked.
 #include "reports/engine/designer/DesignerKinds.h"
 #include "reports/engine/designer/DesignerScene.h"
 #include "reports/engine/designer/DesignerView.h"
@@ -20,10 +21,12 @@ using namespace rpt::design;
 
 namespace {
 
+// The title's memo is 100 high in a band of 40: it hangs 38 units into the data band's area (the
+// data band begins 40 + 6 + 16 = 62 below the title's top).
 const QByteArray Fixture = R"(<QorReport version="1">
   <Page name="Page1" width="210" height="297" margins="10,10,10,10">
     <Band kind="ReportTitle" name="ReportTitle1" height="40">
-      <Memo name="lbTitle" x="0" y="0" w="300" h="20">Danh sách</Memo>
+      <Memo name="lbTitle" x="0" y="0" w="300" h="100">Danh sách</Memo>
     </Band>
     <Band kind="MasterData" name="MasterData1" height="60" dataset="frxItems">
       <Memo name="mdName" x="0" y="0" w="200" h="20">[frxItems."NAME"]</Memo>
@@ -42,24 +45,40 @@ QStringList ToolsDown(const ReportDesigner &designer)
     return down;
 }
 
-} // namespace
-
-TEST(ReportDesignerTool, OneButtonIsDownForTheToolAndASecondPressOrTheRightButtonPlacesNothing)
+class ReportDesignerTool : public ::testing::Test
 {
-    ui::RecordingMessageSink sink;
-    ui::ScopedMessageSink sinkScope(sink);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("DANHSACH.fr3"));
+protected:
+    void SetUp() override
     {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("DANHSACH.fr3"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(Fixture);
     }
+
+    // The designer shown at 1366 × 768, its page drawn.
+    static bool Shown(ReportDesigner &designer)
+    {
+        designer.resize(1366, 768);
+        designer.show();
+        const bool exposed = QTest::qWaitForWindowExposed(&designer);
+        QCoreApplication::processEvents();
+        return exposed;
+    }
+
+    ui::RecordingMessageSink sink;
+    ui::ScopedMessageSink sinkScope{sink};
+    QTemporaryDir dir;
+    QString path;
+};
+
+} // namespace
+
+TEST_F(ReportDesignerTool, OneButtonIsDownForTheToolAndASecondPressOrTheRightButtonPlacesNothing)
+{
     ReportDesigner designer(path, nullptr);
-    designer.resize(1366, 768);
-    designer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(Shown(designer));
     Scene &scene = designer.GetScene();
     View &view = designer.GetView();
     const auto objectsOfDataBand = [&] { return designer.GetDocument().BandAt({0, 1})->objects.size(); };
@@ -94,4 +113,26 @@ TEST(ReportDesignerTool, OneButtonIsDownForTheToolAndASecondPressOrTheRightButto
     EXPECT_EQ(designer.GetDocument().BandAt({0, 1})->objects.back()->bounds.topLeft(), QPointF(400, 32));
     EXPECT_TRUE(ToolsDown(designer).isEmpty());
     designer.GetDocument().Undo().setClean();
+}
+
+TEST_F(ReportDesignerTool, AClickOverAnObjectHangingFromTheBandAboveIsTheClickedBands)
+{
+    ReportDesigner designer(path, nullptr);
+    ASSERT_TRUE(Shown(designer));
+    Scene &scene = designer.GetScene();
+    View &view = designer.GetView();
+    // (101, 21) of the data band's area lies under the title's memo (62 + 21 = 83 of the title's
+    // 100): the check box goes in the data band at (100, 20), the title keeps its one memo.
+    designer.Action(QStringLiteral("addCheckBox"))->trigger();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(scene.BandOrigin(1) + QPointF(101, 21)));
+    QCoreApplication::processEvents();
+    designer.GetDocument().Save();
+    rpt::Report saved;
+    saved.LoadFromFile(path);
+    const rpt::Band *title = saved.FindBand(QStringLiteral("ReportTitle1"));
+    const rpt::Band *data = saved.FindBand(QStringLiteral("MasterData1"));
+    ASSERT_EQ(title->objects.size(), 1u);
+    ASSERT_EQ(data->objects.size(), 2u);
+    EXPECT_EQ(data->objects[1]->kind(), rpt::ReportObject::Kind::CheckBox);
+    EXPECT_EQ(data->objects[1]->bounds, QRectF(100, 20, 16, 16));
 }
