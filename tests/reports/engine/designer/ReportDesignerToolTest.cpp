@@ -67,6 +67,19 @@ protected:
         return exposed;
     }
 
+    // The objects of the band in the saved file as the engine reads it: name, top left, size.
+    QStringList SavedObjects(const char *band) const
+    {
+        rpt::Report saved;
+        saved.LoadFromFile(path);
+        QStringList objects;
+        for (const auto &object : saved.FindBand(QString::fromLatin1(band))->objects) {
+            const QRectF &r = object->bounds;
+            objects << QStringLiteral("%1 %2,%3 %4x%5").arg(object->name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        }
+        return objects;
+    }
+
     ui::RecordingMessageSink sink;
     ui::ScopedMessageSink sinkScope{sink};
     QTemporaryDir dir;
@@ -127,12 +140,7 @@ TEST_F(ReportDesignerTool, AClickOverAnObjectHangingFromTheBandAboveIsTheClicked
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(scene.BandOrigin(1) + QPointF(101, 21)));
     QCoreApplication::processEvents();
     designer.GetDocument().Save();
-    rpt::Report saved;
-    saved.LoadFromFile(path);
-    const rpt::Band *title = saved.FindBand(QStringLiteral("ReportTitle1"));
-    const rpt::Band *data = saved.FindBand(QStringLiteral("MasterData1"));
-    ASSERT_EQ(title->objects.size(), 1u);
-    ASSERT_EQ(data->objects.size(), 2u);
-    EXPECT_EQ(data->objects[1]->kind(), rpt::ReportObject::Kind::CheckBox);
-    EXPECT_EQ(data->objects[1]->bounds, QRectF(100, 20, 16, 16));
+    EXPECT_EQ(SavedObjects("ReportTitle1"), QStringList{QStringLiteral("lbTitle 0,0 300x100")});
+    EXPECT_EQ(SavedObjects("MasterData1"),
+              (QStringList{QStringLiteral("mdName 0,0 200x20"), QStringLiteral("CheckBox1 100,20 16x16")}));
 }
