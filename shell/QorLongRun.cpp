@@ -84,17 +84,24 @@ void TQorLongRun::RequestStop()
 
 bool TQorLongRun::MayCloseProgram()
 {
-    if (!gRun)
-        return true;
-    if (gStopRequested)
+    if (gRun && !gStopRequested)
+        gCloseAfter = AskToStop(QStringLiteral("Thoát bây giờ sẽ hủy bỏ toàn bộ việc đang làm.\r\nBạn có muốn dừng lại và "
+                                               "thoát chương trình không?"));
+    return !gRun;
+}
+
+bool TQorLongRun::MayCloseWindow()
+{
+    if (gRun && !gStopRequested)
+        AskToStop(QStringLiteral("Cửa sổ này chỉ đóng được khi việc đó đã xong hoặc đã dừng.\r\nBạn có muốn dừng lại không? "
+                                 "Dừng lại thì không có dữ liệu nào được ghi."));
+    return !gRun;
+}
+
+bool TQorLongRun::AskToStop(const QString &AQuestion)
+{
+    if (MsgBox(QStringLiteral("Chương trình đang %1. ").arg(gRun->FWork) + AQuestion, kYesNoWarningNoFirst) != kYes)
         return false;
-    if (MsgBox(QStringLiteral("Chương trình đang %1. Thoát bây giờ sẽ hủy bỏ toàn bộ việc đang làm.\r\nBạn có muốn dừng "
-                              "lại và thoát chương trình không?")
-                   .arg(gRun->FWork),
-               kYesNoWarningNoFirst)
-        == kYes) {
-        gStopRequested = true;
-        gCloseAfter = true;
-    }
-    return false;
+    gStopRequested = true;
+    return true;
 }

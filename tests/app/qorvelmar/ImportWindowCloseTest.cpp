@@ -1,0 +1,262 @@
+// The import window of the main menu (Dữ liệu → Nhập và Xuất dữ liệu → Nhập dữ liệu từ CSDL
+// ngoài) closed with its close button while its import writes or its file is read: the window
+// stays on screen until that has ended, its user is asked whether to stop it, every message of it
+// is told while the window is still there, and afterwards no window is left holding the main
+// window.
+#include "ProgramFixture.h"
+
+#include "controls/QorComboBox.h"
+#include "controls/QorEdit.h"
+#include "controls/QorGuard.h"
+#include "db/QorStatusProgress.h"
+#include "framework/QorCardRecord.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/win/WinMessages.h"
+#include "shell/QorLongRun.h"
+#include "stock/QorImportCards.h"
+#include "support/XlsFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+using namespace shelltest;
+
+namespace {
+
+constexpr int kSuppliers = 40;
+
+QString stopQuestion(const QString &AWork)
+{
+    return QStringLiteral("Chương trình đang %1. Cửa sổ này chỉ đóng được khi việc đó đã xong hoặc đã dừng.\r\n"
+                          "Bạn có muốn dừng lại không? Dừng lại thì không có dữ liệu nào được ghi.")
+        .arg(AWork);
+}
+
+// The status bar of the test: once the work has reached the position given (a row of the import,
+// a share of 1000 of the open), presses the window's close button as soon as the work lets the
+// window's events through.
+class CloseAt : public TQorProgress
+{
+public:
+    CloseAt(QWidget *AWindow, int APosition) : FWindow(AWindow), FAt(APosition), FPrevious(SetStatusProgress(this)) {}
+    ~CloseAt() override { SetStatusProgress(FPrevious); }
+    CloseAt(const CloseAt &) = delete;
+    CloseAt &operator=(const CloseAt &) = delete;
+
+    void SetPosition(int APosition) override
+    {
+        if (APosition < FAt || Pressed)
+            return;
+        Pressed = true;
+        QTimer::singleShot(0, FWindow, [window = FWindow] {
+            if (window)
+                window->close();
+        });
+    }
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+
+    bool Pressed = false;
+
+private:
+    QPointer<QWidget> FWindow;
+    int FAt;
+    TQorProgress *FPrevious;
+};
+
+// Answers the stop question as the case says and the question to save a changed window with No;
+// records every box with whether the import window was on screen when it was told.
+class AnsweringSink : public ui::MessageSink
+{
+public:
+    struct Told
+    {
+        QString text;
+        bool windowShown;
+    };
+
+    int show(const ui::MessageRequest &ARequest) override
+    {
+        told << Told{ARequest.text, Window && Window->isVisible()};
+        if (ARequest.text.startsWith(QStringLiteral("Chương trình đang")))
+            return StopAnswer;
+        return ARequest.text.contains(QStringLiteral("có sự thay đổi")) ? win::IDNO : win::IDOK;
+    }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Told &t : told)
+            out << t.text;
+        return out;
+    }
+
+    QPointer<QWidget> Window;
+    int StopAnswer = win::IDNO;
+    QList<Told> told;
+};
+
+class ImportWindowCloseTest : public ProgramFixture
+{
+protected:
+    void TearDown() override
+    {
+        Exec(QStringLiteral("DELETE FROM tblsupplier WHERE CODE LIKE 'NCC97%'"));
+        ProgramFixture::TearDown();
+        CurrentCompanyID = CurrentPeriodID = 0;
+    }
+
+    static QString supplierFile(const QTemporaryDir &ADir, int ASuppliers = kSuppliers)
+    {
+        QList<QVariantList> rows{{QStringLiteral("MA"), QStringLiteral("HO"), QStringLiteral("TEN"), QStringLiteral("MST"),
+                                  QStringLiteral("DIACHI"), QStringLiteral("QUANHUYEN"), QStringLiteral("TINHTHANHPHO"),
+                                  QStringLiteral("NUOC"), QStringLiteral("TEL"), QStringLiteral("FAX"), QStringLiteral("WEBSITE"),
+                                  QStringLiteral("EMAIL")}};
+        for (int i = 1; i <= ASuppliers; ++i)
+            rows.append({QStringLiteral("NCC97%1").arg(i, 3, 10, QLatin1Char('0')), QVariant(),
+                         QStringLiteral("Nhà cung cấp số %1").arg(i), QVariant(), QStringLiteral("12 Lê Lợi"), QVariant(),
+                         QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+        const QString file = ADir.filePath(QStringLiteral("Nhà cung cấp.xlsx"));
+        testsupport::WriteXlsxFile(file, {{QStringLiteral("NHACUNGCAP"), rows}});
+        return file;
+    }
+
+    // Nothing is left of the import window, and nothing holds the main window: no run, no modal
+    // window, no other window shown, its commands on.
+    void expectNothingLeftOf(const QPointer<TfrmImport> &AWindow)
+    {
+        EXPECT_TRUE(AWindow.isNull());
+        EXPECT_FALSE(TQorLongRun::Running());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            EXPECT_TRUE(w == main.get() || !w->isVisible()) << w->metaObject()->className() << " " << w->windowTitle().toStdString();
+        EXPECT_TRUE(main->menuBar()->isEnabled());
+    }
+
+    // Opens the import window from the main menu and does AWork in it (the work presses its close
+    // button meanwhile), then presses its close button; checks that every box was told while the
+    // window was there and that nothing is left of it. Answers whether the window was still on
+    // screen once the work had ended.
+    bool throughTheMenu(AnsweringSink &AAnswers, const std::function<void(TfrmImport &)> &AWork)
+    {
+        QAction *item = main->menuBar()->findChild<QAction *>(QStringLiteral("mnImport"));
+        EXPECT_NE(item, nullptr);
+        if (!item)
+            return false;
+        ui::ScopedMessageSink answering(AAnswers);
+        QPointer<TfrmImport> window;
+        bool shownAfter = false;
+        ui::ScriptedModalRunner runner;
+        runner.then([&](QDialog &d) {
+            auto &form = dynamic_cast<TfrmImport &>(d);
+            window = &form;
+            AAnswers.Window = &form;
+            AWork(form);
+            shownAfter = form.isVisible();
+            form.close();
+        });
+        {
+            ui::ScopedModalRunner inUse(runner);
+            item->trigger();
+        }
+        EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
+        for (const AnsweringSink::Told &t : AAnswers.told)
+            EXPECT_TRUE(t.windowShown) << t.text.toStdString();
+        expectNothingLeftOf(window);
+        return shownAfter;
+    }
+
+    int suppliersAdded() { return Scalar(QStringLiteral("SELECT COUNT(*) FROM tblsupplier WHERE CODE LIKE 'NCC97%'")).toInt(); }
+};
+
+} // namespace
+
+TEST_F(ImportWindowCloseTest, ClosedWhileItsImportWritesTheWindowStaysAndAsksToStopTheImportFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(signInToCompany());
+    QTemporaryDir dir;
+    const QString file = supplierFile(dir);
+    struct Case
+    {
+        const char *what;
+        int answer;
+        int added;
+        QString ending;
+    };
+    const Case cases[] = {
+        // Not stopped: the import writes every row, and says so in the window.
+        {"No: the import goes on", win::IDNO, kSuppliers,
+         QStringLiteral("Hệ thống đã nhập 40 đối tượng vào CSDL.\r\nThêm mới: 40, cập nhật: 0, bỏ qua (đã có trong danh mục): 0.")},
+        // Stopped: the row being written is the last, the transaction rolls back.
+        {"Yes: the import stops", win::IDYES, 0,
+         QStringLiteral("Việc nhập dữ liệu đã dừng theo yêu cầu; không có dữ liệu nào được ghi.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AnsweringSink answers;
+        answers.StopAnswer = c.answer;
+        bool pressed = false;
+        const bool shownAfterImport = throughTheMenu(answers, [&](TfrmImport &AForm) {
+            // The file as its "..." button opens it: the suppliers' sheet is found and checked.
+            AForm.edtFileRestore->setText(file);
+            ASSERT_TRUE(AForm.OpenDBsource(file));
+            ASSERT_TRUE(AForm.CardRecord()->RecordButton()->isEnabled());
+            CloseAt closing(&AForm, 10);
+            AForm.CardRecord()->ClickButton(TQorCardRecord::cbtSelect);
+            pressed = closing.Pressed;
+        });
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(shownAfterImport);
+        // The stop question first, then the import's ending.
+        const QStringList texts = answers.texts();
+        ASSERT_GE(texts.size(), 2) << texts.join(u'|').toStdString();
+        EXPECT_EQ(texts.at(0), stopQuestion(QStringLiteral("nhập dữ liệu")));
+        EXPECT_TRUE(texts.contains(c.ending)) << texts.join(u'|').toStdString();
+        EXPECT_EQ(suppliersAdded(), c.added);
+        Exec(QStringLiteral("DELETE FROM tblsupplier WHERE CODE LIKE 'NCC97%'"));
+    }
+}
+
+TEST_F(ImportWindowCloseTest, ClosedWhileItsFileIsReadTheWindowStaysAndAsksToStopTheReadFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(signInToCompany());
+    QTemporaryDir dir;
+    // 36,000 cells: read in several steps.
+    const QString file = supplierFile(dir, 3000);
+    for (const int answer : {win::IDNO, win::IDYES}) {
+        SCOPED_TRACE(answer == win::IDYES ? "Yes: the read stops" : "No: the read goes on");
+        AnsweringSink answers;
+        answers.StopAnswer = answer;
+        bool pressed = false;
+        QStringList sheets;
+        const bool shownAfterRead = throughTheMenu(answers, [&](TfrmImport &AForm) {
+            AForm.edtFileRestore->setText(file);
+            {
+                // A quarter through the read, as the "..." button starts it.
+                CloseAt closing(&AForm, 250);
+                Guarded([&] { AForm.OpenDBsource(file); });
+                pressed = closing.Pressed;
+            }
+            for (int i = 0; i < AForm.cbTable->count(); ++i)
+                sheets << AForm.cbTable->itemText(i);
+        });
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(shownAfterRead);
+        const QStringList texts = answers.texts();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_EQ(texts.at(0), stopQuestion(QStringLiteral("mở tệp \"Nhà cung cấp.xlsx\"")));
+        if (answer == win::IDYES) {
+            EXPECT_TRUE(texts.contains(QStringLiteral("Đã dừng đọc tệp bảng tính \"%1\" theo yêu cầu.").arg(file)))
+                << texts.join(u'|').toStdString();
+            EXPECT_TRUE(sheets.isEmpty());
+        } else {
+            EXPECT_EQ(sheets, QStringList{QStringLiteral("NHACUNGCAP$")});
+        }
+        EXPECT_EQ(suppliersAdded(), 0);
+    }
+}
