@@ -859,6 +859,8 @@ TEST_F(ReportDesignerTest, TheInspectorsNumbersShowAndReadTheProgramsMarks)
 {
     const qortest::VietnameseMarks marks(true);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ui::RecordingMessageSink sink;   // "95,5" read as 955 would be refused in a box
+    ui::ScopedMessageSink scopedSink{sink};
     auto designer = ShownAt1366();
     designer->GetScene().Select({Ref{0, 1, 1}});
     Settle();
@@ -871,6 +873,7 @@ TEST_F(ReportDesignerTest, TheInspectorsNumbersShowAndReadTheProgramsMarks)
     QTest::keyClick(width, Qt::Key_Return);
     Settle();
     EXPECT_EQ(Memo(designer->GetDocument().Template(), "mdQty").bounds, QRectF(200, 0, 95.5, 20));
+    EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
 }
 
 // Rich text whose markup is not whole (a field typed with its angle brackets as memos show it, a
