@@ -166,6 +166,7 @@ TEST_F(ReportDesignerTest, AddMoveResizeEditUndoSaveAndReadBack)
     AddOnChosenBand(designer, "addMemo");
     const Ref added{0, 1, 2};
     EXPECT_EQ(scene.SelectedObjects(), QList<Ref>{added});
+    ASSERT_NE(designer.GetDocument().ObjectAt(added), nullptr);
     EXPECT_EQ(designer.GetDocument().ObjectAt(added)->name, QStringLiteral("Memo1"));
 
     // The title moved with the mouse 40 pixels right and 8 down at 100%: 40 and 8 report units,
