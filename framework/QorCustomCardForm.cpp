@@ -530,7 +530,12 @@ bool TfrmCustomCard::CloseQuery()
     }
     IsLoading = false;
     if (answer == kYes) {
+        // A refused save has told why already; closing would throw away what the user typed, so
+        // the card stays open with it until it is saved or the user answers No.
+        const int savedBefore = CountSaved;
         FTranCard->DoSelect();
+        if (CountSaved == savedBefore)
+            return false;
         NotCloseQuery = true;
         return true;
     }

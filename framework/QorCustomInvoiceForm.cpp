@@ -565,8 +565,12 @@ bool TfrmCustomInvoice::CloseQuery()
             return false;
         const int answer = MsgBox(QStringLiteral("Chứng từ có sự thay đổi, bạn có muốn lưu không?"), kYesNoCancelQuestion);
         if (answer == kYes) {
-            // The form closes whatever the save's outcome.
+            // A refused save has told why already; closing would throw away what the user typed,
+            // so the voucher stays open with it until it is saved or the user answers No.
+            const int savedBefore = CountSaved;
             FTransaction->DoSelect();
+            if (CountSaved == savedBefore)
+                return false;
             NotCloseQuery = true;
             return true;
         }

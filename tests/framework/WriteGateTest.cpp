@@ -392,9 +392,10 @@ TEST_F(VoucherRoads, NewWithPendingChangesPassesTheVoucherLocksAndIsDeadWhileNew
     form->DotrcarddetailsNew(form.get(), isDefault);
     EXPECT_EQ(texts(), QStringList{kLocked});
     // Closing offers to save it (the clerk may change his voucher); Yes meets the lock too.
+    // The refused save keeps the form open with the edit.
     sink.clear();
     sink.answer(kYes);
-    EXPECT_TRUE(form->CloseQuery());
+    EXPECT_FALSE(form->CloseQuery());
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Chứng từ có sự thay đổi, bạn có muốn lưu không?"), kLocked}));
     EXPECT_EQ(name(QStringLiteral("tblinvoiceheader"), locked), QStringLiteral("CG-VKHOA"));
 
@@ -451,6 +452,94 @@ TEST_F(VoucherRoads, SaoChepTurnsAStoredVoucherIntoANewOneWithAFreshNumberForWho
     EXPECT_EQ(texts(), QStringList{kNoRight});
     EXPECT_TRUE(viewer->IsEdit());
     form->NotCloseQuery = viewer->NotCloseQuery = true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Closing with Yes to saving
+
+// The form closes only when the save was written. A refused save has shown its message: the form
+// stays open with what was typed, nothing is written, and No then closes it without saving.
+TEST_F(WriteGateTest, ClosingWithYesClosesOnlyWhenTheSaveIsWritten)
+{
+    const QString askedVoucher = QStringLiteral("Chứng từ có sự thay đổi, bạn có muốn lưu không?");
+    const QString askedCard = QStringLiteral("có sự thay đổi, bạn có muốn lưu không?");
+    const QString required = QStringLiteral("Hệ thống yêu cầu nhập dữ liệu tại");
+    const qint64 ownVoucher = voucher(QStringLiteral("CG-DONG-MO"), kClerk);
+    const qint64 lockedVoucher = voucher(QStringLiteral("CG-DONG-KHOA"), kClerk, 1, true);
+    const qint64 periodVoucher = voucher(QStringLiteral("CG-DONG-KY"), kClerk, kLockedPeriod);
+    struct Case
+    {
+        const char *what;
+        bool card;
+        qint64 id;
+        QString name;      // typed into the name box
+        QString failing;   // a statement the server refuses after the card's own write
+        int failAtLine;    // the voucher line whose statement the server refuses
+        QString refusal;   // how the refusal message begins; empty: the save is written
+    };
+    const Case cases[] = {
+        {"card with its required name emptied", true, clerkProvince, QString(), QString(), -1, required},
+        {"card the server refuses", true, clerkProvince, QStringLiteral("Tên bị từ chối"),
+         QStringLiteral("INSERT INTO no_such_table VALUES (1)"), -1, QStringLiteral("?")},
+        {"card saved", true, clerkProvince, QStringLiteral("Tên đã lưu khi đóng"), QString(), -1, QString()},
+        {"voucher locked itself", false, lockedVoucher, QStringLiteral("Sửa chứng từ khóa"), QString(), -1, kLocked},
+        {"voucher in a locked period", false, periodVoucher, QStringLiteral("Sửa trong kỳ khóa"), QString(), -1, kLocked},
+        {"voucher with its required text emptied", false, ownVoucher, QString(), QString(), -1, required},
+        {"voucher the server refuses", false, ownVoucher, QStringLiteral("Dòng bị từ chối"), QString(), 1,
+         QStringLiteral("?")},
+        {"voucher saved", false, ownVoucher, QStringLiteral("Chứng từ lưu khi đóng"), QString(), -1, QString()},
+    };
+    const Rights rights{.insert = true, .edit = true};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString table = c.card ? QStringLiteral("tblprovince") : QStringLiteral("tblinvoiceheader");
+        const QString before = name(table, c.id);
+        std::unique_ptr<CatalogCard> card;
+        std::unique_ptr<TestVoucherForm> voucherForm;
+        TfrmQorForm *form = nullptr;
+        TQorEdit *box = nullptr;
+        if (c.card) {
+            card = openForm<CatalogCard>(table, c.id, rights);
+            card->failingStatement = c.failing;
+            form = card.get();
+            box = card->edtNAME;
+        } else {
+            voucherForm = openForm<TestVoucherForm>(table, c.id, rights);
+            voucherForm->FailAtLine = c.failAtLine;
+            form = voucherForm.get();
+            box = voucherForm->edtNAME;
+        }
+        box->setText(c.name);
+        ASSERT_TRUE(form->IsDirty());
+        sink.clear();
+        sink.answer(kYes);
+        const bool closed = form->CloseQuery();
+        const QStringList said = texts();
+        ASSERT_FALSE(said.isEmpty());
+        if (c.card)
+            EXPECT_TRUE(said.first().endsWith(askedCard)) << said.first().toStdString();
+        else
+            EXPECT_EQ(said.first(), askedVoucher);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+            EXPECT_EQ(name(table, c.id), c.name);
+            continue;
+        }
+        EXPECT_FALSE(closed) << "a refused save keeps the form open";
+        ASSERT_EQ(said.size(), 2) << said.join(u'|').toStdString();
+        if (c.refusal != QStringLiteral("?"))
+            EXPECT_TRUE(said.at(1).startsWith(c.refusal)) << said.at(1).toStdString();
+        EXPECT_EQ(box->text(), c.name) << "the edit is still in its box";
+        EXPECT_TRUE(form->IsDirty());
+        EXPECT_EQ(name(table, c.id), before) << "nothing written";
+        // Asked again, No closes it without saving.
+        sink.clear();
+        sink.answer(7);
+        EXPECT_TRUE(form->CloseQuery());
+        EXPECT_EQ(texts().size(), 1) << texts().join(u'|').toStdString();
+        EXPECT_EQ(name(table, c.id), before);
+    }
 }
 
 // ------------------------------------------------------------------------------------------------

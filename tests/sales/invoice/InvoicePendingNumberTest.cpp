@@ -67,8 +67,8 @@ TEST_F(InvoicePendingNumberTest, OtherCostsSavedFromTheirBoxAreRefusedOrTakenAsT
 }
 
 // Closed with the typing still in "Chi phí" and Yes to saving: the save takes it the same way.
-// "1,5,0" is refused after the question and nothing is written; "1.500,5" is saved as typed,
-// 1,500.5 × 25,000 = 37,512,500 đồng.
+// "1,5,0" is refused after the question, nothing is written and the voucher stays open;
+// "1.500,5" is saved as typed, 1,500.5 × 25,000 = 37,512,500 đồng.
 TEST_F(InvoicePendingNumberTest, OtherCostsLeftInTheirBoxWhenClosingAreRefusedOrTakenAsTyped)
 {
     const qortest::VietnameseMarks desktop;
@@ -91,7 +91,8 @@ TEST_F(InvoicePendingNumberTest, OtherCostsLeftInTheirBoxWhenClosingAreRefusedOr
         QTest::keyClicks(costs, QString::fromLatin1(typed));
         sink.clear();
         sink.answer(MsgType::kYes);
-        EXPECT_TRUE(form->CloseQuery());
+        // A refused save keeps the voucher open; a written one closes it.
+        EXPECT_EQ(form->CloseQuery(), number);
         if (!number) {
             EXPECT_EQ(texts(), (QStringList{asked, RefusedNumberText(QStringLiteral("1,5,0"))}));
             EXPECT_EQ(savedRows(), before);
