@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QAbstractButton>
@@ -274,7 +275,12 @@ TEST_F(FirstUserRoadTest, ARequiredLookupThatNamesNoCardRefusesTheSave)
                              .arg(QString::fromLatin1(c.Table), QString::fromUtf8(c.Name)))
                       .toInt(),
                   0);
+        // The refused card still holds what was typed: closing it asks, and No leaves it unsaved
+        // (Yes would try the same refused save again and keep the card open).
+        sink.answer(7);   // No
+        const QPointer<TfrmCustomCard> closing(card);
         card->close();
+        EXPECT_TRUE(closing.isNull() || !closing->isVisible());
         main->CloseChildForms();
     }
 }

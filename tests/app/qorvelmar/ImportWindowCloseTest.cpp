@@ -126,15 +126,26 @@ protected:
         return file;
     }
 
+    static QList<QPointer<QWidget>> shownWindows()
+    {
+        QList<QPointer<QWidget>> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown.append(w);
+        return shown;
+    }
+
     // Nothing is left of the import window, and nothing holds the main window: no run, no modal
-    // window, no other window shown, its commands on.
-    void expectNothingLeftOf(const QPointer<TfrmImport> &AWindow)
+    // window, no window shown that was not shown before the road (earlier tests of the program
+    // may leave theirs), its commands on.
+    void expectNothingLeftOf(const QPointer<TfrmImport> &AWindow, const QList<QPointer<QWidget>> &AShownBefore)
     {
         EXPECT_TRUE(AWindow.isNull());
         EXPECT_FALSE(TQorLongRun::Running());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         for (QWidget *w : QApplication::topLevelWidgets())
-            EXPECT_TRUE(w == main.get() || !w->isVisible()) << w->metaObject()->className() << " " << w->windowTitle().toStdString();
+            EXPECT_TRUE(w == main.get() || !w->isVisible() || AShownBefore.contains(w))
+                << w->metaObject()->className() << " " << w->windowTitle().toStdString();
         EXPECT_TRUE(main->menuBar()->isEnabled());
     }
 
@@ -148,6 +159,7 @@ protected:
         EXPECT_NE(item, nullptr);
         if (!item)
             return false;
+        const QList<QPointer<QWidget>> shownBefore = shownWindows();
         ui::ScopedMessageSink answering(AAnswers);
         QPointer<TfrmImport> window;
         bool shownAfter = false;
@@ -167,7 +179,7 @@ protected:
         EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(u'\n').toStdString();
         for (const AnsweringSink::Told &t : AAnswers.told)
             EXPECT_TRUE(t.windowShown) << t.text.toStdString();
-        expectNothingLeftOf(window);
+        expectNothingLeftOf(window, shownBefore);
         return shownAfter;
     }
 
