@@ -16,6 +16,18 @@ namespace invsave {
 class InvoicePendingNumberTest : public InvoiceSaveTest
 {
 protected:
+    // A purchase of 10 sacks of rice at 30 dollars on credit, shown and active.
+    auto riceInDollars()
+    {
+        auto form = voucher(40, kCredit);
+        form->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
+        lines(*form, {{kRice, "10", "30"}});
+        form->resize(1280, 760);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return form;
+    }
+
     // AText typed over the box's text, then Ctrl+Enter without leaving the box.
     static void typeAndSave(TQorEdit *ABox, const QString &AText)
     {
@@ -36,12 +48,7 @@ protected:
 TEST_F(InvoicePendingNumberTest, OtherCostsSavedFromTheirBoxAreRefusedOrTakenAsTyped)
 {
     const qortest::VietnameseMarks desktop;
-    auto form = voucher(40, kCredit);
-    form->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
-    lines(*form, {{kRice, "10", "30"}});
-    form->resize(1280, 760);
-    form->show();
-    QApplication::setActiveWindow(form.get());
+    auto form = riceInDollars();
     TQorEdit *costs = form->edtORTHEREXPENSES;
     const QString shown = costs->text();
     const QString before = savedRows();
@@ -77,12 +84,7 @@ TEST_F(InvoicePendingNumberTest, OtherCostsLeftInTheirBoxWhenClosingAreRefusedOr
     for (const char *typed : {"1,5,0", "1.500,5"}) {
         SCOPED_TRACE(typed);
         const bool number = QByteArray(typed) != "1,5,0";
-        auto form = voucher(40, kCredit);
-        form->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
-        lines(*form, {{kRice, "10", "30"}});
-        form->resize(1280, 760);
-        form->show();
-        QApplication::setActiveWindow(form.get());
+        auto form = riceInDollars();
         TQorEdit *costs = form->edtORTHEREXPENSES;
         costs->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
