@@ -529,15 +529,7 @@ bool TfrmCustomCard::CloseQuery()
         throw;
     }
     IsLoading = false;
-    if (answer == kYes) {
-        // A refused save has told why already; closing would throw away what the user typed, so
-        // the card stays open with it until it is saved or the user answers No.
-        const int savedBefore = CountSaved;
-        FTranCard->DoSelect();
-        if (CountSaved == savedBefore)
-            return false;
-        NotCloseQuery = true;
-        return true;
-    }
+    if (answer == kYes)
+        return SavedBeforeClosing([this] { FTranCard->DoSelect(); });
     return answer == kNo;
 }

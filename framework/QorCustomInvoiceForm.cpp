@@ -564,16 +564,8 @@ bool TfrmCustomInvoice::CloseQuery()
         if (IsLoading)
             return false;
         const int answer = MsgBox(QStringLiteral("Chứng từ có sự thay đổi, bạn có muốn lưu không?"), kYesNoCancelQuestion);
-        if (answer == kYes) {
-            // A refused save has told why already; closing would throw away what the user typed,
-            // so the voucher stays open with it until it is saved or the user answers No.
-            const int savedBefore = CountSaved;
-            FTransaction->DoSelect();
-            if (CountSaved == savedBefore)
-                return false;
-            NotCloseQuery = true;
-            return true;
-        }
+        if (answer == kYes)
+            return SavedBeforeClosing([this] { FTransaction->DoSelect(); });
         if (CountSaved > 0)
             DoReadCardDetails();
         return answer == kNo;

@@ -349,6 +349,16 @@ bool TfrmRecordForm::TakePendingNumbers()
     return true;
 }
 
+bool TfrmRecordForm::SavedBeforeClosing(const std::function<void()> &ARunSave)
+{
+    const int savedBefore = CountSaved;
+    ARunSave();
+    if (CountSaved == savedBefore)
+        return false;
+    NotCloseQuery = true;
+    return true;
+}
+
 void TfrmRecordForm::TakeSavedID(qint64 AID)
 {
     LastCardID = AID;

@@ -65,6 +65,10 @@ public:
     // The number boxes of the form that hold what the user is typing, taken before a save reads
     // them (TQorAdvEdit::TakePendingInput); false when one refused its text.
     bool TakePendingNumbers();
+    // The Yes of the close question: ARunSave runs the record command, and the form may close only
+    // when it wrote the record. A refused save has told why already; closing would throw away what
+    // the user typed, so the form stays open with it until it is saved or the user answers No.
+    bool SavedBeforeClosing(const std::function<void()> &ARunSave);
 
     void DotrcarddetailsCancel(QObject *ASender, bool &ADefault);
     void actCloseExecute();
