@@ -122,10 +122,73 @@ protected:
         typed(grid, icQty, 1, QString::fromLatin1(AQty));
         typed(grid, icPrice, 1, QString::fromLatin1(APrice));
     }
-    static void record(QDialog &ADialog, const std::function<void()> &ASave)
+    // A voucher on credit (onCredit's header and line, then AAlso) saved from the command's
+    // list without a message; its ID.
+    qint64 savedOnCredit(int ACommand, int ADays, int AItem, const char *AQty, const char *APrice, int ACurrency = 0,
+                         const std::function<void(TfrmPurchaseInvoice &)> &AAlso = {})
     {
-        ASave();
+        qint64 id = 0;
+        ui::ScriptedModalRunner runner;
+        runner.then([&](QDialog &ADialog) {
+            auto *invoice = ShowPurchase(ADialog);
+            ASSERT_NE(invoice, nullptr);
+            onCredit(*invoice, ADays, AItem, AQty, APrice, ACurrency);
+            if (AAlso)
+                AAlso(*invoice);
+            invoice->DoUpdateTotal();
+            invoice->InvoiceRecord()->RecordButton()->click();
+            id = invoice->GetCardID();
+            ADialog.reject();
+        });
+        fromMenu(ACommand, runner);
+        noMessages();
+        return id;
+    }
+    // A return of AQty of the first line of the invoice AOf, ADays into the period.
+    void returnOf(TfrmPurchaseInvoice &AInvoice, qint64 AOf, int ADays, const char *AQty)
+    {
+        AInvoice.SetInvoiceTypeID(kReturnInvoiceType);
+        AInvoice.dedBILLDATE->SetValue(day(ADays));
+        AInvoice.dedPOSTEDDATE->SetValue(day(ADays));
+        AInvoice.ebtOrderID->SQLLookup()->SetID(AOf);
+        typed(*AInvoice.grdTK, icQty, 1, QString::fromLatin1(AQty));
+        AInvoice.DoUpdateTotal();
+    }
+    // The voucher pictured as typed (before the record button clears it for the next one), saved,
+    // and its journal window opened (journalOf takes it); the saved voucher's ID.
+    qint64 savedWithItsJournal(QDialog &ADialog, TfrmCustomInvoice &AVoucher, const QString &AShot)
+    {
+        shoot(ADialog, AShot);
+        AVoucher.InvoiceRecord()->RecordButton()->click();
+        const qint64 id = AVoucher.GetCardID();
+        ShowVoucherJournal(&ADialog, *cnn, id);
         ADialog.reject();
+        return id;
+    }
+    // What the payment form of ACommand proposes for the partner's invoice AInvoice on ADays (in
+    // ACurrency when given), pictured; the form is left unsaved.
+    QString proposedFor(int ACommand, int ADays, qint64 AInvoice, int ACurrency, const QString &AShot)
+    {
+        QString proposed;
+        ui::ScriptedModalRunner runner;
+        runner.then([&](QDialog &ADialog) {
+            auto *form = qobject_cast<TfrmSalePayment *>(&ADialog);
+            ASSERT_NE(form, nullptr);
+            form->dedBILLDATE->SetValue(day(ADays));
+            form->ebtOBJECT_ID->SQLLookup()->SetID(kPartner96);
+            if (ACurrency > 0)
+                form->ebtCURRENCY_ID->SQLLookup()->SetID(ACurrency);
+            form->grdTK->HideInplaceEdit();
+            form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, int(AInvoice));
+            form->grdTK->EditCellDone(spInvoice, 1);
+            proposed = form->Amount(spBalance, 1).ToString();
+            shoot(ADialog, AShot, QSize(1100, 640));
+            sink.answer(7);
+            ADialog.reject();
+        });
+        fromMenu(ACommand, runner);
+        sink.clear();
+        return proposed;
     }
     void noMessages()
     {
@@ -154,40 +217,19 @@ protected:
 // journal: 331 debited 200,000 + 6,000, 1561 credited the same, and no line on 632.
 TEST_F(ReturnAndCurrencyPictureTest, AFifoPurchaseWithOtherCostsAndAPartialReturn)
 {
-    qint64 purchase = 0, back = 0;
-    ui::ScriptedModalRunner buy;
-    buy.then([&](QDialog &ADialog) {
-        auto *invoice = ShowPurchase(ADialog);
-        ASSERT_NE(invoice, nullptr);
-        onCredit(*invoice, 1, kFifoBowls, "10", "100000");
-        typed(*invoice->grdTK, icOtherCosts, 1, QStringLiteral("30000"));
-        invoice->DoUpdateTotal();
-        record(ADialog, [&] {
-            invoice->InvoiceRecord()->RecordButton()->click();
-            purchase = invoice->GetCardID();
-        });
+    const qint64 purchase = savedOnCredit(40, 1, kFifoBowls, "10", "100000", 0, [](TfrmPurchaseInvoice &AInvoice) {
+        typed(*AInvoice.grdTK, icOtherCosts, 1, QStringLiteral("30000"));
     });
-    fromMenu(40, buy);
-    noMessages();
     ASSERT_GT(purchase, 0);
 
+    qint64 back = 0;
     QStringList journals;
     ui::ScriptedModalRunner giveBack;
     giveBack.then([&](QDialog &ADialog) {
         auto *invoice = ShowPurchase(ADialog);
         ASSERT_NE(invoice, nullptr);
-        invoice->SetInvoiceTypeID(kReturnInvoiceType);
-        invoice->dedBILLDATE->SetValue(day(2));
-        invoice->dedPOSTEDDATE->SetValue(day(2));
-        invoice->ebtOrderID->SQLLookup()->SetID(purchase);
-        typed(*invoice->grdTK, icQty, 1, QStringLiteral("2"));
-        invoice->DoUpdateTotal();
-        // Pictured as typed, before the record button clears it for the next voucher.
-        shoot(ADialog, QStringLiteral("160-fifo-return.png"));
-        invoice->InvoiceRecord()->RecordButton()->click();
-        back = invoice->GetCardID();
-        ShowVoucherJournal(&ADialog, *cnn, back);
-        ADialog.reject();
+        returnOf(*invoice, purchase, 2, "2");
+        back = savedWithItsJournal(ADialog, *invoice, QStringLiteral("160-fifo-return.png"));
     });
     journalOf(giveBack, QStringLiteral("160-fifo-return-journal.png"), journals);
     fromMenu(40, giveBack);
@@ -203,55 +245,24 @@ TEST_F(ReturnAndCurrencyPictureTest, AFifoPurchaseWithOtherCostsAndAPartialRetur
 // = 1,188,000.
 TEST_F(ReturnAndCurrencyPictureTest, ASaleWithADiscountAndACustomersReturnOfPart)
 {
-    qint64 sale = 0, back = 0;
-    ui::ScriptedModalRunner buy;
-    buy.then([&](QDialog &ADialog) {
-        auto *invoice = ShowPurchase(ADialog);
-        ASSERT_NE(invoice, nullptr);
-        onCredit(*invoice, 1, kWineSold, "20", "100000");
-        invoice->DoUpdateTotal();
-        record(ADialog, [&] { invoice->InvoiceRecord()->RecordButton()->click(); });
+    ASSERT_GT(savedOnCredit(40, 1, kWineSold, "20", "100000"), 0);
+    const qint64 sale = savedOnCredit(45, 2, kWineSold, "10", "200000", 0, [](TfrmPurchaseInvoice &AInvoice) {
+        AInvoice.edtDISCOUNTING->setText(QStringLiteral("200000"));
+        emit AInvoice.edtDISCOUNTING->editingFinished();
     });
-    fromMenu(40, buy);
-    noMessages();
-
-    ui::ScriptedModalRunner sell;
-    sell.then([&](QDialog &ADialog) {
-        auto *invoice = ShowPurchase(ADialog);
-        ASSERT_NE(invoice, nullptr);
-        onCredit(*invoice, 2, kWineSold, "10", "200000");
-        invoice->edtDISCOUNTING->setText(QStringLiteral("200000"));
-        emit invoice->edtDISCOUNTING->editingFinished();
-        invoice->DoUpdateTotal();
-        record(ADialog, [&] {
-            invoice->InvoiceRecord()->RecordButton()->click();
-            sale = invoice->GetCardID();
-        });
-    });
-    fromMenu(45, sell);
-    noMessages();
     ASSERT_GT(sale, 0);
 
+    qint64 back = 0;
     QStringList journals;
     QString shown;
     ui::ScriptedModalRunner giveBack;
     giveBack.then([&](QDialog &ADialog) {
         auto *invoice = ShowPurchase(ADialog);
         ASSERT_NE(invoice, nullptr);
-        invoice->SetInvoiceTypeID(kReturnInvoiceType);
-        invoice->dedBILLDATE->SetValue(day(3));
-        invoice->dedPOSTEDDATE->SetValue(day(3));
-        invoice->ebtOrderID->SQLLookup()->SetID(sale);
-        typed(*invoice->grdTK, icQty, 1, QStringLiteral("4"));
-        invoice->DoUpdateTotal();
+        returnOf(*invoice, sale, 3, "4");
         shown = TQorDecimal::FromDouble(invoice->edtDISCOUNTING->FloatValue()).ToString() + u' ' +
                 TQorDecimal::FromDouble(invoice->edtPayment->FloatValue()).ToString();
-        // Pictured as typed, before the record button clears it for the next voucher.
-        shoot(ADialog, QStringLiteral("160-customer-return.png"));
-        invoice->InvoiceRecord()->RecordButton()->click();
-        back = invoice->GetCardID();
-        ShowVoucherJournal(&ADialog, *cnn, back);
-        ADialog.reject();
+        back = savedWithItsJournal(ADialog, *invoice, QStringLiteral("160-customer-return.png"));
     });
     journalOf(giveBack, QStringLiteral("160-customer-return-journal.png"), journals);
     fromMenu(45, giveBack);
@@ -260,24 +271,7 @@ TEST_F(ReturnAndCurrencyPictureTest, ASaleWithADiscountAndACustomersReturnOfPart
     EXPECT_EQ(shown, QStringLiteral("-80000 -792000"));
     EXPECT_EQ(journals.size(), 1);
 
-    QString proposed;
-    ui::ScriptedModalRunner receive;
-    receive.then([&](QDialog &ADialog) {
-        auto *form = qobject_cast<TfrmSalePayment *>(&ADialog);
-        ASSERT_NE(form, nullptr);
-        form->dedBILLDATE->SetValue(day(4));
-        form->ebtOBJECT_ID->SQLLookup()->SetID(kPartner96);
-        form->grdTK->HideInplaceEdit();
-        form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, int(sale));
-        form->grdTK->EditCellDone(spInvoice, 1);
-        proposed = form->Amount(spBalance, 1).ToString();
-        shoot(ADialog, QStringLiteral("160-receipt-proposal.png"), QSize(1100, 640));
-        sink.answer(7);
-        ADialog.reject();
-    });
-    fromMenu(46, receive);
-    sink.clear();
-    EXPECT_EQ(proposed, QStringLiteral("1188000"));
+    EXPECT_EQ(proposedFor(46, 4, sale, 0, QStringLiteral("160-receipt-proposal.png")), QStringLiteral("1188000"));
 }
 
 // Bought 2 @ 100 dollars at 25,000 (5,000,000) on credit; 120 dollars paid at 25,300 on the cash
@@ -285,22 +279,10 @@ TEST_F(ReturnAndCurrencyPictureTest, ASaleWithADiscountAndACustomersReturnOfPart
 // and 635 36,000, crediting 111 3,036,000; the payment form then proposes 80 dollars.
 TEST_F(ReturnAndCurrencyPictureTest, ADollarPaymentToASupplierOnTheCashPaymentVoucher)
 {
-    qint64 purchase = 0, paid = 0;
-    ui::ScriptedModalRunner buy;
-    buy.then([&](QDialog &ADialog) {
-        auto *invoice = ShowPurchase(ADialog);
-        ASSERT_NE(invoice, nullptr);
-        onCredit(*invoice, 1, kFifoBowls, "2", "100", kDollar96);
-        invoice->DoUpdateTotal();
-        record(ADialog, [&] {
-            invoice->InvoiceRecord()->RecordButton()->click();
-            purchase = invoice->GetCardID();
-        });
-    });
-    fromMenu(40, buy);
-    noMessages();
+    const qint64 purchase = savedOnCredit(40, 1, kFifoBowls, "2", "100", kDollar96);
     ASSERT_GT(purchase, 0);
 
+    qint64 paid = 0;
     QStringList journals;
     ui::ScriptedModalRunner pay;
     pay.then([&](QDialog &ADialog) {
@@ -320,12 +302,7 @@ TEST_F(ReturnAndCurrencyPictureTest, ADollarPaymentToASupplierOnTheCashPaymentVo
         cash->grdTK->SetCellCardDetailsID(cvAccount, 1, cash->edlACCOUNT, 4);
         cash->grdTK->EditCellDone(cvAccount, 1);
         typed(*cash->grdTK, cvAmount, 1, QStringLiteral("120"));
-        // Pictured as typed, before the record button clears it for the next voucher.
-        shoot(ADialog, QStringLiteral("160-cash-payment-dollars.png"));
-        cash->InvoiceRecord()->RecordButton()->click();
-        paid = cash->GetCardID();
-        ShowVoucherJournal(&ADialog, *cnn, paid);
-        ADialog.reject();
+        paid = savedWithItsJournal(ADialog, *cash, QStringLiteral("160-cash-payment-dollars.png"));
     });
     journalOf(pay, QStringLiteral("160-cash-payment-dollars-journal.png"), journals);
     fromMenu(59, pay);
@@ -333,23 +310,6 @@ TEST_F(ReturnAndCurrencyPictureTest, ADollarPaymentToASupplierOnTheCashPaymentVo
     ASSERT_GT(paid, 0);
     EXPECT_EQ(postings(paid), QStringLiteral("331/111 3000000 | 635/111 36000"));
 
-    QString proposed;
-    ui::ScriptedModalRunner settle;
-    settle.then([&](QDialog &ADialog) {
-        auto *form = qobject_cast<TfrmSalePayment *>(&ADialog);
-        ASSERT_NE(form, nullptr);
-        form->dedBILLDATE->SetValue(day(5));
-        form->ebtOBJECT_ID->SQLLookup()->SetID(kPartner96);
-        form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar96);
-        form->grdTK->HideInplaceEdit();
-        form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, int(purchase));
-        form->grdTK->EditCellDone(spInvoice, 1);
-        proposed = form->Amount(spBalance, 1).ToString();
-        shoot(ADialog, QStringLiteral("160-payment-proposal-dollars.png"), QSize(1100, 640));
-        sink.answer(7);
-        ADialog.reject();
-    });
-    fromMenu(41, settle);
-    sink.clear();
-    EXPECT_EQ(proposed, QStringLiteral("80"));
+    EXPECT_EQ(proposedFor(41, 5, purchase, kDollar96, QStringLiteral("160-payment-proposal-dollars.png")),
+              QStringLiteral("80"));
 }
