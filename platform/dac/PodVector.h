@@ -54,6 +54,7 @@ public:
     }
 
     size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
     T &operator[](size_t i) { return m_data[i]; }
     const T &operator[](size_t i) const { return m_data[i]; }
     T *begin() { return m_data; }
@@ -84,9 +85,13 @@ public:
         m_size += n;
     }
     // New values are value-initialised, as std::vector makes them (a null date, a zero number).
+    // Growing, it takes room as push_back does, by doubling: a column that grows a row at a time
+    // through resize (a NULL cell, a value of another type) moves its values a few times in all,
+    // not once every few rows.
     void resize(size_t n)
     {
-        reserve(n);
+        if (n > m_capacity)
+            Reallocate(std::max(2 * m_capacity, n));
         for (size_t i = m_size; i < n; ++i)
             new (m_data + i) T();
         m_size = n;

@@ -90,3 +90,27 @@ TEST(PodVector, BytesAppendedAcrossBlockEdgesKeepTheirOrder)
     reserved.append(expected.data(), expected.size());
     EXPECT_EQ(std::string(reserved.data(), reserved.size()), expected);
 }
+
+TEST(PodVector, GrowingARowAtATimeTakesRoomByDoubling)
+{
+    // A column grown one NULL or one odd value at a time goes through resize(size() + 1): its room
+    // must double as push_back's does, or reading N rows copies the column about N / 256 times.
+    // From 16 values by doubling to 2^20 >= 1,000,000: the blocks 2^4 … 2^20, 17 in all.
+    constexpr size_t kValues = 1000000;
+    dac::PodVector<std::uint64_t> grown;
+    size_t blocks = 0, capacity = 0;
+    for (size_t i = 0; i < kValues; ++i) {
+        grown.resize(i + 1);
+        grown[i] = podValueAt(i);
+        if (grown.capacity() != capacity) {
+            capacity = grown.capacity();
+            ++blocks;
+        }
+    }
+    EXPECT_LE(blocks, 17u);
+    EXPECT_EQ(firstWrongPodValue(grown), kValues);
+    // Room asked for exactly stays exact: a reserve is not doubled.
+    dac::PodVector<std::uint64_t> reserved;
+    reserved.reserve(100);
+    EXPECT_EQ(reserved.capacity(), 100u);
+}
