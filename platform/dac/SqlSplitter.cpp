@@ -77,10 +77,26 @@ template <typename F> bool walk(const QString &s, F onDelimiter)
     return content;
 }
 
+// A text without any ';' that starts with neither a comment nor anything like one holds one
+// statement, the whole text: nothing needs walking, and the text goes on as it is, not copied.
+bool plainlyOneStatement(const QString &sql)
+{
+    if (sql.contains(u';'))
+        return false;
+    for (const QChar c : sql) {
+        if (c.isSpace())
+            continue;
+        return c != u'#' && c != u'-' && c != u'/';
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList splitStatements(const QString &sql)
 {
+    if (plainlyOneStatement(sql))
+        return {sql.trimmed()};
     QStringList out;
     qsizetype start = 0;
     const bool tail = walk(sql, [&](qsizetype at, bool content) {

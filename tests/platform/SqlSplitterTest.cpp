@@ -20,6 +20,13 @@ TEST(SqlSplitter, SplitsOnlyOutsideQuotesAndComments)
         {"/* a; b */ select 1;;  ; ", {"/* a; b */ select 1"}},
         {"/* only a comment; */ -- and this\n", {}},
         {"select 1--1; select 2", {"select 1--1", "select 2"}},
+        // Texts of one statement or none, without a ';': trimmed, or nothing when only comments.
+        {"  select 'a' -- b\n ", {"select 'a' -- b"}},
+        {"  -- only\n/* comments */", {}},
+        {"# a note\nselect 1", {"# a note\nselect 1"}},
+        {"/*!40101 SET NAMES utf8 */", {"/*!40101 SET NAMES utf8 */"}},
+        {"", {}},
+        {" \n ", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(splitStatements(QString::fromUtf8(c.sql)), c.want) << c.sql;
@@ -30,4 +37,17 @@ TEST(SqlSplitter, BlankText)
     EXPECT_TRUE(dac::isBlankSql(QStringLiteral("  -- x\n/* y */ ;")));
     EXPECT_FALSE(dac::isBlankSql(QStringLiteral("/*!40101 SET NAMES utf8 */;")));
     EXPECT_FALSE(dac::isBlankSql(QStringLiteral("select 1")));
+}
+
+TEST(SqlSplitter, OneStatementGoesOnAsItIsNotCopied)
+{
+    // Every text sent is weighed statement by statement; a long INSERT of one statement, the
+    // common case, is handed back as the very text given, not walked and copied.
+    QString insert = QStringLiteral("INSERT INTO t VALUES ");
+    for (int i = 0; i < 1000; ++i)
+        insert += QStringLiteral("(%1, 'a-b/c#d'),").arg(i);
+    insert.chop(1);
+    const QStringList statements = splitStatements(insert);
+    ASSERT_EQ(statements.size(), 1);
+    EXPECT_EQ(statements.front().constData(), insert.constData());
 }
