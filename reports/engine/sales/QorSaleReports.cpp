@@ -19,20 +19,40 @@ TQorReportVars SaleVars(const TQorReportVars &AVars)
     return v;
 }
 
+// The rate of the unit AUnit to the goods' own unit, 1 when the goods have none for it.
+QString UnitRate(const QString &AUnit)
+{
+    return QStringLiteral("ifnull((SELECT UCQ.RATE FROM tblunitcalc UCQ WHERE UCQ.ITEM_ID = PD2.ITEM_ID AND "
+                          "UCQ.UNIT2_ID = %1 AND UCQ.RATE <> 0 LIMIT 1), 1)")
+        .arg(AUnit);
+}
+
+// A fuel's actual quantity is already in the unit shown beside it.
+bool ActualQty(const TQorReportVars &v)
+{
+    return v.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool();
+}
+
 // The quantity of a line in the unit the report shows beside it (UN): the line's quantity is in
 // the line's own unit, so 10 sacks of 25 kg are 250 kg in the base unit, and in the goods'
 // second unit that many of it.
 QString QtyExpression(const TQorReportVars &v)
 {
-    if (v.UnitType != utBaseUnit && SessionInfo[lrPetrol].toBool())
+    if (ActualQty(v))
         return QStringLiteral("PD2.ACTQTY");
-    const auto rate = [](const QString &AUnit) {
-        return QStringLiteral("ifnull((SELECT UCQ.RATE FROM tblunitcalc UCQ WHERE UCQ.ITEM_ID = PD2.ITEM_ID AND "
-                              "UCQ.UNIT2_ID = %1 AND UCQ.RATE <> 0 LIMIT 1), 1)")
-            .arg(AUnit);
-    };
-    const QString base = QStringLiteral("PD2.QTY*") + rate(QStringLiteral("PD2.UNIT_ID"));
-    return v.UnitType == utBaseUnit ? base : base + u'/' + rate(QStringLiteral("IV.UNIT2_ID"));
+    const QString base = QStringLiteral("PD2.QTY*") + UnitRate(QStringLiteral("PD2.UNIT_ID"));
+    return v.UnitType == utBaseUnit ? base : base + u'/' + UnitRate(QStringLiteral("IV.UNIT2_ID"));
+}
+
+// A line's price or unit cost (stored per the line's own unit) per the unit the report shows, so
+// that the quantity times the price is the amount: a sack of 25 kg at 500,000 is 20,000 a kg.
+QString PerShownUnit(const QString &AColumn, const TQorReportVars &v)
+{
+    const QString stored = QStringLiteral("PD2.") + AColumn;
+    if (ActualQty(v))
+        return stored + QStringLiteral(" AS ") + AColumn;
+    const QString shown = v.UnitType == utBaseUnit ? stored : stored + u'*' + UnitRate(QStringLiteral("IV.UNIT2_ID"));
+    return shown + u'/' + UnitRate(QStringLiteral("PD2.UNIT_ID")) + QStringLiteral(" AS ") + AColumn;
 }
 
 QString SaleFrom(const TQorReportVars &v)
@@ -74,7 +94,7 @@ QString GetSaleDetailSQL(const TQorReportVars &AVars, bool)
     const QString select = SelectList({
         QStringLiteral("HD.BILLDATE"), QStringLiteral("HD.CODE AS INVOICECODE"), QStringLiteral("IV.CODE AS ITEMCODE"),
         QStringLiteral("IV.NAME AS ITEMNAME"), QStringLiteral("UN.NAME AS UNIT"), QStringLiteral("(%1:s)*PD2.ABS AS QTY"),
-        QStringLiteral("PD2.ITEMSAMOUNT"), QStringLiteral("PD2.UNITCOST"), QStringLiteral("PD.AMOUNT*PD2.ABS AS SALESAMOUNT"),
+        PerShownUnit(QStringLiteral("ITEMSAMOUNT"), v), PerShownUnit(QStringLiteral("UNITCOST"), v), QStringLiteral("PD.AMOUNT*PD2.ABS AS SALESAMOUNT"),
         QStringLiteral("PD2.AMOUNT*PD2.ABS AS COSTAMOUNT"), QStringLiteral("(PD.AMOUNT-PD2.AMOUNT)*PD2.ABS AS GROSSPROFIT"),
         QStringLiteral("concat_ws(' ', EMP.LASTNAME, EMP.NAME) AS EMPLOYEENAME"),
         QStringLiteral("if(HD.OBJECT_ID IS NULL, HD.OBJECTNAME, if(CUS.INDIVIDUAL, concat_ws(' ', CUS.LASTNAME, CUS.NAME), "

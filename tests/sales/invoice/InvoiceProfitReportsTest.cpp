@@ -92,10 +92,14 @@ TEST_F(InvoiceProfitReportsTest, EveryReportFindsTheSalesRevenueAndItsProfit)
     EXPECT_EQ(profit.ToString(), QStringLiteral("200000"));
 }
 
-// Tea counted in pieces and bought and sold by the box of 25: 10 boxes bought at 2,500,000 and 10
-// sold at 3,000,000. The revenue summary and the sales details show 10 x 25 = 250 pieces in the
-// goods' own unit, and 10 boxes where the report asks for the second unit (250 / 25).
-TEST_F(InvoiceProfitReportsTest, SalesReportsCountTheUnitTheyShow)
+// Tea counted in pieces ("Cái") and bought and sold by the box ("Hộp") of 25: 10 boxes bought at
+// 2,500,000 and 10 sold at 3,000,000, then 2 of them brought back by the customer. Each line of the
+// sales details shows one unit throughout: in the goods' own unit 10 × 25 = 250 pieces at
+// 3,000,000 / 25 = 120,000 with a cost of 2,500,000 / 25 = 100,000 each (250 × 120,000 =
+// 30,000,000), the return −2 × 25 = −50 pieces at the same prices (−50 × 120,000 = −6,000,000);
+// in the second unit 10 and −2 boxes at 3,000,000 with a cost of 2,500,000 a box. The totals
+// count 250 − 50 = 200 pieces, or 10 − 2 = 8 boxes.
+TEST_F(InvoiceProfitReportsTest, SalesReportsCountAndPriceTheUnitTheyShow)
 {
     Exec(QStringLiteral("INSERT IGNORE INTO tblinventory (ID, CODE, NAME, KIND_ID, COS_ID, UNIT_ID, UNIT2_ID, PURCHASEUNIT_ID,"
                         " SALEUNIT_ID, TAX_ID, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID) VALUES"
@@ -108,16 +112,43 @@ TEST_F(InvoiceProfitReportsTest, SalesReportsCountTheUnitTheyShow)
         form->dedPOSTEDDATE->SetValue(periodStart.addDays(ADay));
         lines(*form, {{792, "10", APrice}});
         saved(*form);
+        return form->GetCardID();
     };
     saved792(40, 1, "2500000");
-    saved792(45, 2, "3000000");
+    const qint64 sale = saved792(45, 2, "3000000");
+    {
+        auto back = voucher(45, kCredit);
+        back->SetInvoiceTypeID(kReturnInvoiceType);
+        back->dedBILLDATE->SetValue(periodStart.addDays(3));
+        back->dedPOSTEDDATE->SetValue(periodStart.addDays(3));
+        back->ebtOrderID->SQLLookup()->SetID(sale);
+        ASSERT_TRUE(back->LineFilled(1)) << "the sale's line is taken over";
+        typeIn(*back, icQty, 1, QStringLiteral("2"));
+        back->DoUpdateTotal();
+        saved(*back);
+    }
     TQorReportVars v = monthOfCoffee();
     v.Inventory.ID = 792;
     v.Inventory.ListIDs = QStringLiteral("792");
-    EXPECT_EQ(figures(GetSaleTotalSQL(v, true), {"QTY", "SALESAMOUNT"}), QStringList{"250 30000000"});
-    EXPECT_EQ(figures(GetSaleDetailSQL(v, true), {"QTY"}), QStringList{"250"});
+    const auto details = [&] {
+        QStringList out;
+        auto rows = Admin().Query(GetSaleDetailSQL(v, true));
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            QStringList cells{rows->FieldByName(QStringLiteral("UNIT")).AsString()};
+            for (const char *c : {"QTY", "ITEMSAMOUNT", "UNITCOST", "SALESAMOUNT", "COSTAMOUNT"})
+                cells << TQorDecimal::FromVariant(rows->FieldByName(QString::fromLatin1(c)).Value()).ToString();
+            out << cells.join(u' ');
+        }
+        return out;
+    };
+    EXPECT_EQ(figures(GetSaleTotalSQL(v, true), {"QTY", "SALESAMOUNT", "SALESRETURNAMOUNT"}),
+              QStringList{"200 30000000 6000000"});
+    EXPECT_EQ(details(), (QStringList{QStringLiteral("Cái 250 120000 100000 30000000 25000000"),
+                                      QStringLiteral("Cái -50 120000 100000 -6000000 -5000000")}));
     v.UnitType = utConvertedUnit;
-    EXPECT_EQ(figures(GetSaleTotalSQL(v, true), {"QTY"}), QStringList{"10"});
+    EXPECT_EQ(figures(GetSaleTotalSQL(v, true), {"QTY"}), QStringList{"8"});
+    EXPECT_EQ(details(), (QStringList{QStringLiteral("Hộp 10 3000000 2500000 30000000 25000000"),
+                                      QStringLiteral("Hộp -2 3000000 2500000 -6000000 -5000000")}));
 }
 
 } // namespace invsave
