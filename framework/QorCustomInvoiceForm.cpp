@@ -261,9 +261,10 @@ void TfrmCustomInvoice::DoFillWriteRequest(TQorWriteRequest &ARequest)
     // A form that checks the working period itself refuses a new voucher of a locked one with its
     // own message.
     ARequest.FormChecksNewPeriod = ChecksWorkingPeriodLock();
-    // The form has the last word either way: it may refuse, and an approver without the right to
-    // change a stored voucher may still save its status.
-    ARequest.FormRight = [this](bool &AAllowed) { CheckCanEdit(AAllowed); };
+    // The form has the last word on a save either way: it may refuse, and an approver without the
+    // right to change a stored voucher may still save its status. Its word is no right to delete.
+    if (ARequest.Action != TQorWriteAction::Delete)
+        ARequest.FormRight = [this](bool &AAllowed) { CheckCanEdit(AAllowed); };
 }
 
 // The guards before the transaction, each with its message: the write gate (the rights, the
@@ -522,10 +523,15 @@ void TfrmCustomInvoice::DotrcarddetailsDelete(QObject *, bool &, bool &ADeleted)
             }
             if (MsgBox(QStringLiteral("Bạn có muốn xóa chứng từ này không?"), kYesNoWarning) != kYes)
                 return;
-            if (table.compare(QStringLiteral("tblinvoiceheader"), Qt::CaseInsensitive) == 0)
-                ADeleted = DeleteVoucherAndRecalc(cnn, CurrentPeriodID, int(GetCardID()), true);
-            else
-                ADeleted = cnn.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE ID=%2").arg(SqlIdent(table)).arg(GetCardID())) > 0;
+            // Asked again inside the delete's transaction, with the voucher, the vouchers made from it
+            // and those whose lines name it read FOR UPDATE: a lock set while the question was open
+            // holds them all.
+            const qint64 id = GetCardID();
+            ADeleted = RunGatedWrite(cnn, WriteRequest(TQorWriteAction::Delete), true, [&](const TQorWriteVerdict &) {
+                if (table.compare(QStringLiteral("tblinvoiceheader"), Qt::CaseInsensitive) == 0)
+                    return DeleteVoucherAndRecalc(cnn, CurrentPeriodID, int(id), true);
+                return cnn.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE ID=%2").arg(SqlIdent(table)).arg(id)) > 0;
+            });
             if (!ADeleted)
                 return;
             NotCloseQuery = true;

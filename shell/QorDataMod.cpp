@@ -54,6 +54,8 @@ TDataMod::~TDataMod()
 
 void TDataMod::DataModuleCreate()
 {
+    // The program's start: the marks and the date format are taken here, once for the run.
+    ReadStartFormats();
     ReadSysSettings();
 }
 

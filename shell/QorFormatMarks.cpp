@@ -5,6 +5,7 @@
 #include "util/QorUtilsDates.h"
 
 #include <QDate>
+#include <QStringList>
 
 namespace {
 
@@ -31,7 +32,7 @@ bool readsBack(const QString &AFormat)
 
 } // namespace
 
-QString RefusedFormatMarks(const QString &ADecimal, const QString &AThousands, const QString &ADateFormat)
+QString RefusedNumberMarks(const QString &ADecimal, const QString &AThousands)
 {
     if (ADecimal.size() != 1 || unusableMark(ADecimal[0]) || ADecimal[0].isSpace())
         return QStringLiteral("Dấu thập phân \"%1\" không dùng được: dấu thập phân là một ký tự, không phải chữ, chữ số, "
@@ -45,12 +46,44 @@ QString RefusedFormatMarks(const QString &ADecimal, const QString &AThousands, c
         return QStringLiteral("Dấu thập phân và dấu phân cách hàng nghìn đều là \"%1\": hai dấu phải khác nhau, "
                               "nếu không số %2 không biết là một nghìn năm trăm hay một phẩy năm.")
             .arg(ADecimal, QStringLiteral("1") + ADecimal + QStringLiteral("500"));
+    return {};
+}
+
+QString RefusedDateFormat(const QString &ADateFormat)
+{
     if (!readsBack(ADateFormat.trimmed()))
         return QStringLiteral("Định dạng ngày \"%1\" không dùng được: ngày viết theo định dạng này không đọc lại được. "
                               "Định dạng ngày gồm ngày (d hoặc dd), tháng (M hoặc MM) và năm (yy hoặc yyyy) ngăn nhau bởi "
                               "dấu /, ví dụ dd/MM/yyyy, MM/dd/yyyy, yyyy/MM/dd.")
             .arg(ADateFormat);
     return {};
+}
+
+QString RefusedFormatMarks(const QString &ADecimal, const QString &AThousands, const QString &ADateFormat)
+{
+    const QString marks = RefusedNumberMarks(ADecimal, AThousands);
+    return marks.isEmpty() ? RefusedDateFormat(ADateFormat) : marks;
+}
+
+TQorStartFormats StartFormatsOf(const QString &ADecimal, const QString &AThousands, const QString &ADateFormat)
+{
+    TQorStartFormats start{u'.', u',', QStringLiteral("dd/MM/yyyy"), QString()};
+    QStringList told;
+    if (const QString refused = RefusedNumberMarks(ADecimal, AThousands); refused.isEmpty()) {
+        start.DecimalSeparator = ADecimal[0];
+        start.ThousandSeparator = AThousands.isEmpty() ? QChar() : AThousands[0];
+    } else {
+        told << refused
+             << QStringLiteral("Chương trình dùng dấu thập phân \".\" và dấu phân cách hàng nghìn \",\".");
+    }
+    if (const QString refused = RefusedDateFormat(ADateFormat); refused.isEmpty())
+        start.ShortDateFormat = ADateFormat.trimmed();
+    else
+        told << refused << QStringLiteral("Chương trình dùng định dạng ngày \"dd/MM/yyyy\".");
+    if (!told.isEmpty())
+        start.Told = QStringLiteral("Tệp thiết lập có dấu số hoặc định dạng ngày không dùng được:\r\n") + told.join(QStringLiteral("\r\n"))
+                     + QStringLiteral("\r\nHãy sửa lại trong Thiết lập hệ thống.");
+    return start;
 }
 
 QString FormatMarksChangeNote(const QString &ADecimal, const QString &AThousands, const QString &ADateFormat)

@@ -20,9 +20,12 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSysInfo.h"
 #include "shell/QorSysSettings.h"
+#include "util/QorFormat.h"
 
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace {
 
@@ -107,6 +110,16 @@ TQorCheckBox *checkBox(QWidget *APage, const char *AName, const QString &ACaptio
 QString boxFlag(const TQorCheckBox *ABox)
 {
     return ABox->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The typing delay as typed, read with the user's marks ("1.000" is a thousand under the
+// Vietnamese ones): a whole number of milliseconds, or nothing for any other text.
+std::optional<int> typedDelay(const QString &AText)
+{
+    const std::optional<QString> plain = StrictTypedNumberText(AText);
+    bool whole = false;
+    const int delay = plain ? plain->toInt(&whole) : 0;   // "1.5" is not whole
+    return whole && delay >= 0 ? std::optional<int>(delay) : std::nullopt;
 }
 
 } // namespace
@@ -227,7 +240,11 @@ bool TfrmSetting::DoLoadData()
 
 bool TfrmSetting::DoCheckData()
 {
-    const QString refused = RefusedFormatMarks(edtSymDec->text(), edtSymThousan->text(), edtDateFmt->text());
+    QString refused = RefusedFormatMarks(edtSymDec->text(), edtSymThousan->text(), edtDateFmt->text());
+    if (refused.isEmpty() && !typedDelay(edtTimeDelayKey->text()))
+        refused = QStringLiteral("Thời gian tìm kiếm sau khi gõ ký tự \"%1\" không dùng được: thời gian là một số nguyên "
+                                 "mili giây, ví dụ 800.")
+                      .arg(edtTimeDelayKey->text());
     if (refused.isEmpty())
         return TfrmCustomCard::DoCheckData();
     MsgBox(refused, MsgType::kError);
@@ -255,9 +272,7 @@ bool TfrmSetting::DoRecordData()
     ini.WriteString(kFormat, QStringLiteral("THOUSANDSEPARATOR"), edtSymThousan->text());
     ini.WriteString(kFormat, QStringLiteral("DECIMALSEPARATOR"), edtSymDec->text());
     ini.WriteString(QStringLiteral("FILTER"), QStringLiteral("SELECTALLNULL"), boxFlag(chkSelectAllNull));
-    bool isNumber = false;
-    const int delay = edtTimeDelayKey->text().trimmed().toInt(&isNumber);
-    ini.WriteInteger(kSystem, QStringLiteral("TIMEDELAYFORKEY"), isNumber ? delay : kDefaultTimeDelay);
+    ini.WriteInteger(kSystem, QStringLiteral("TIMEDELAYFORKEY"), typedDelay(edtTimeDelayKey->text()).value_or(kDefaultTimeDelay));
     ini.WriteInteger(kSystem, QStringLiteral("ITEMSEARCHTYPE"), cboItemSearchType->ItemIndex());
 
     TQorConnection &cnn = *Connection();

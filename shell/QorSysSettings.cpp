@@ -4,9 +4,12 @@
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
 #include "platform/core/Secrets.h"
+#include "controls/QorMsgBox.h"
+#include "shell/QorFormatMarks.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSysInfo.h"
 #include "util/QorFormat.h"
+#include "util/QorMessageTypes.h"
 
 #include <cmath>
 
@@ -20,14 +23,6 @@ namespace {
 const QString kLoginSection = QStringLiteral("LOGIN");
 const QString kFormatSection = QStringLiteral("FORMAT");
 
-// The first character of the value; the default when the file gives none (a key present but
-// empty has no character to use).
-QChar firstChar(const TIniFile &ini, const QString &key, QChar defaultChar)
-{
-    const QString v = ini.ReadString(kFormatSection, key, QString(defaultChar));
-    return v.isEmpty() ? defaultChar : v.at(0);
-}
-
 // Every password the settings hold is masked from now on, whoever reads it later.
 void registerSecrets(const TIniFile &ini)
 {
@@ -39,6 +34,22 @@ void registerSecrets(const TIniFile &ini)
 }
 
 } // namespace
+
+void ReadStartFormats()
+{
+    const TIniFile ini = SysInfoIni();
+    // The card shows and saves a mark's first character: the run takes the same one.
+    const TQorStartFormats start = StartFormatsOf(
+        ini.ReadString(kFormatSection, QStringLiteral("DECIMALSEPARATOR"), QStringLiteral(".")).left(1),
+        ini.ReadString(kFormatSection, QStringLiteral("THOUSANDSEPARATOR"), QStringLiteral(",")).left(1),
+        ini.ReadString(kFormatSection, QStringLiteral("SHORTDATEFORMAT"), QStringLiteral("dd/MM/yyyy")));
+    TQorFormatSettings &fs = FormatSettings();
+    fs.DecimalSeparator = start.DecimalSeparator;
+    fs.ThousandSeparator = start.ThousandSeparator;
+    fs.ShortDateFormat = start.ShortDateFormat;
+    if (!start.Told.isEmpty())
+        MsgBox(start.Told, MsgType::kWarning);
+}
 
 void ReadSysSettings()
 {
@@ -52,9 +63,6 @@ void ReadSysSettings()
     CurrentCompanyID = ini.ReadInteger(kLoginSection, QStringLiteral("COMPANY_ID"), 0);
     SessionInfo[lrCompanyID] = CurrentCompanyID;
     fs.CurrencyString = SessionInfo[lrCurrencyCode].toString();
-    fs.ShortDateFormat = ini.ReadString(kFormatSection, QStringLiteral("SHORTDATEFORMAT"), QStringLiteral("dd/MM/yyyy"));
-    fs.ThousandSeparator = firstChar(ini, QStringLiteral("THOUSANDSEPARATOR"), u',');
-    fs.DecimalSeparator = firstChar(ini, QStringLiteral("DECIMALSEPARATOR"), u'.');
     ShowCurrencyString = quint8(ini.ReadInteger(kFormatSection, QStringLiteral("SHOWCURRENCYSTRING"), 0));
     fs.CurrencyFormat = ini.ReadInteger(kFormatSection, QStringLiteral("CURRENCYFORMAT"), 1);
     fs.NegCurrFormat = ini.ReadInteger(kFormatSection, QStringLiteral("NEGCURRFORMAT"), 4);

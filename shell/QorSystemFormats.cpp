@@ -55,15 +55,8 @@ QString ProgramDatePattern(const QString &AQtPattern, QChar ADateSeparator, QCha
 TQorFormatSettings SystemFormatSettings(const QLocale &ALocale, const TQorFormatSettings &ABase)
 {
     TQorFormatSettings fs = ABase;
-    const QString decimal = ALocale.decimalPoint();
-    const QString group = ALocale.groupSeparator();
-    fs.DecimalSeparator = decimal.size() == 1 ? decimal.at(0) : QChar(u'.');
-    fs.ThousandSeparator = group.size() == 1 ? group.at(0) : QChar();
-    const QString date = ALocale.dateFormat(QLocale::ShortFormat);
     const QString time = ALocale.timeFormat(QLocale::LongFormat);
-    fs.DateSeparator = firstSeparator(date, u'/');
     fs.TimeSeparator = firstSeparator(time, u':');
-    fs.ShortDateFormat = ProgramDatePattern(date, fs.DateSeparator, fs.TimeSeparator);
     fs.LongTimeFormat = ProgramDatePattern(time, fs.DateSeparator, fs.TimeSeparator);
     return fs;
 }

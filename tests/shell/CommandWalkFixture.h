@@ -107,6 +107,7 @@ protected:
     void signInToCompany()
     {
         signInAdministrator();
+        ReadStartFormats();
         ReadSysSettings();
         SessionInfo[lrCompanyID] = 1;
         SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));

@@ -68,6 +68,7 @@ TEST_F(DesktopLocaleFormats, ReportsPrintInTheProgramsFormatsWhateverTheDesktops
             QEvent change(QEvent::LocaleChange);
             QCoreApplication::sendEvent(&main, &change);
             SessionInfo[lrCurrencyDecimals] = 2;
+            ReadStartFormats();
             ReadSysSettings();
             // A year's report that runs to the last second of its last day names both days.
             EXPECT_EQ(GetPeriodText(true, QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))),

@@ -7,6 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorMainForm.h"
 #include "shell/QorSessionInfo.h"
+#include "shell/QorSysSettings.h"
 #include "shell/QorSystemFormats.h"
 #include "util/QorUtilsDates.h"
 
@@ -210,9 +211,13 @@ TEST_F(MainWindowScreenTest, TheNavigationKeepsItsWidthStartAfterStart)
     }
 }
 
-TEST_F(MainWindowScreenTest, ALocaleChangeTakesTheDesktopsFormatsThenTheSettingsFile)
+// A desktop that changes its language while the program runs gives its long time; the marks, the
+// date format and its separator stay those the run started with, as texts already shown were
+// written with them.
+TEST_F(MainWindowScreenTest, ALocaleChangeTakesTheDesktopsTimeAndKeepsTheMarksAndDateFormatOfTheStart)
 {
     writeFile(settingsPath, "[FORMAT]\r\nSHORTDATEFORMAT=dd/MM/yyyy\r\nQUANTITYDECIMALS=3\r\n");
+    ReadStartFormats();
     TfrmMain main;
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -221,12 +226,11 @@ TEST_F(MainWindowScreenTest, ALocaleChangeTakesTheDesktopsFormatsThenTheSettings
     QLocale::setDefault(before);
 
     const TQorFormatSettings &fs = FormatSettings();
-    // The file's date pattern with the desktop's separator; the file's separators for numbers.
-    EXPECT_EQ(fs.DateSeparator, QChar(u'.'));
-    EXPECT_EQ(ShortDateText(QDate(2024, 12, 25)), QStringLiteral("25.12.2024"));
+    EXPECT_EQ(fs.DateSeparator, QChar(u'/'));
+    EXPECT_EQ(ShortDateText(QDate(2024, 12, 25)), QStringLiteral("25/12/2024"));
     EXPECT_EQ(fs.DecimalSeparator, QChar(u'.'));
     EXPECT_EQ(fs.LongTimeFormat, QStringLiteral("HH:mm:ss"));
-    EXPECT_EQ(DateTimeText(QDateTime(QDate(2024, 12, 25), QTime(14, 5, 9))), QStringLiteral("25.12.2024 14:05:09"));
+    EXPECT_EQ(DateTimeText(QDateTime(QDate(2024, 12, 25), QTime(14, 5, 9))), QStringLiteral("25/12/2024 14:05:09"));
 }
 
 TEST(SystemFormats, QtPatternsReadInTheProgramsPatternLanguage)

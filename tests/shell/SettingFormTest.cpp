@@ -14,6 +14,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSettingForm.h"
 #include "shell/QorSysSettings.h"
+#include "support/VietnameseMarks.h"
 #include "util/QorFormat.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,6 @@ TEST_F(SettingFormTest, ASaveWritesTheFileAndOneRowPerSystemValueAlsoWhenRepeate
     EXPECT_FALSE(form.SystemOptionBox(QStringLiteral("ITEMNAMEANDSPEC"))->isChecked()); // the card's own default
     EXPECT_TRUE(form.SystemOptionBox(QStringLiteral("ALLOWUNITCALC"))->isChecked());
 
-    form.edtTimeDelayKey->setText(QStringLiteral("abc"));
     form.chkAutoRecalc->setChecked(false);
     form.cboItemSearchType->SetItemIndex(2);
     form.SystemOptionBox(QStringLiteral("APPROVETRANS"))->setChecked(true);
@@ -116,6 +116,38 @@ TEST_F(SettingFormTest, EqualMarksAreRefusedAndAChangeOfMarksIsToldForTheNextSta
     EXPECT_EQ(setting("FORMAT", "DECIMALSEPARATOR"), QStringLiteral(","));
     EXPECT_EQ(setting("FORMAT", "THOUSANDSEPARATOR"), QStringLiteral("."));
     EXPECT_EQ(TypingFormatSettings().DecimalSeparator, u'.');   // until the next start
+}
+
+// The typing delay is read with the user's marks: "1.000" is a thousand milliseconds under the
+// Vietnamese marks; a text that is no whole number is refused with the reason and nothing saved.
+TEST_F(SettingFormTest, TheTypingDelayIsReadWithTheMarksOrRefused)
+{
+    const qortest::VietnameseMarks marks(true);
+    TIniFile(settingsPath).WriteString(QStringLiteral("FORMAT"), QStringLiteral("DECIMALSEPARATOR"), QStringLiteral(","));
+    TIniFile(settingsPath).WriteString(QStringLiteral("FORMAT"), QStringLiteral("THOUSANDSEPARATOR"), QStringLiteral("."));
+    TfrmSetting &form = open();
+    const struct
+    {
+        const char *typed, *stored;   // stored: nullptr when refused (the file keeps 800)
+    } cases[] = {{"1.000", "1000"}, {"250", "250"}, {"1,5", nullptr}, {"abc", nullptr}, {"-5", nullptr}, {"", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TIniFile(settingsPath).WriteInteger(QStringLiteral("SYSTEM"), QStringLiteral("TIMEDELAYFORKEY"), 800);
+        sink.clear();
+        form.edtTimeDelayKey->setText(QString::fromLatin1(c.typed));
+        form.DoDirty(&form, true);
+        save();
+        if (c.stored) {
+            EXPECT_TRUE(sink.shown().isEmpty());
+            EXPECT_EQ(setting("SYSTEM", "TIMEDELAYFORKEY"), QString::fromLatin1(c.stored));
+            continue;
+        }
+        ASSERT_FALSE(sink.shown().isEmpty());
+        EXPECT_TRUE(sink.last().text.contains(QStringLiteral("Thời gian tìm kiếm sau khi gõ ký tự \"%1\" không dùng được")
+                                                  .arg(QString::fromLatin1(c.typed))))
+            << sink.last().text.toStdString();
+        EXPECT_EQ(setting("SYSTEM", "TIMEDELAYFORKEY"), QStringLiteral("800"));
+    }
 }
 
 TEST_F(SettingFormTest, TheDataCheckAsksRefusesALockedPeriodAndCountsWhatItChanged)

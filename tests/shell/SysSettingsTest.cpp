@@ -34,6 +34,7 @@ TEST_F(SysSettingsTest, DefaultsOnAFileWithoutValues)
     useSettings("");
     LoginPort = 3307;          // kept: the file names no port
     QuantityDecimals = 3;      // kept: the file names no quantity decimals
+    ReadStartFormats();
     ReadSysSettings();
     const TQorFormatSettings &fs = FormatSettings();
     EXPECT_EQ(LoginPort, 3307);
@@ -60,18 +61,19 @@ TEST_F(SysSettingsTest, DefaultsOnAFileWithoutValues)
 TEST_F(SysSettingsTest, ValuesOfTheFile)
 {
     useSettings("[login]\nport=3310\nUSERROOT=admin\nCOMPANY_ID=7\n"
-                "[Format]\nSHORTDATEFORMAT=yyyy-MM-dd\nTHOUSANDSEPARATOR=.\nDECIMALSEPARATOR=,\n"
+                "[Format]\nSHORTDATEFORMAT=yyyy/MM/dd\nTHOUSANDSEPARATOR=.\nDECIMALSEPARATOR=,\n"
                 "SHOWCURRENCYSTRING=1\nCURRENCYFORMAT=3\nNEGCURRFORMAT=8\nQUANTITYDECIMALS=4\nLANGUAGE=2\n"
                 "[FILTER]\nSELECTALLNULL=1\n[SYSTEM]\nTIMEDELAYFORKEY=300\n");
     SessionInfo[lrCurrencyCode] = QStringLiteral("VND");
     SessionInfo[lrCurrencyDecimals] = 2.0;
+    ReadStartFormats();
     ReadSysSettings();
     const TQorFormatSettings &fs = FormatSettings();
     EXPECT_EQ(LoginPort, 3310);
     EXPECT_EQ(SessionInfo[lrRootUser].toString(), QStringLiteral("admin"));
     EXPECT_EQ(SessionInfo[lrCompanyID].toInt(), 7);
     EXPECT_EQ(CurrentCompanyID, 7);
-    EXPECT_EQ(fs.ShortDateFormat, QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(fs.ShortDateFormat, QStringLiteral("yyyy/MM/dd"));
     EXPECT_EQ(fs.ThousandSeparator, u'.');
     EXPECT_EQ(fs.DecimalSeparator, u',');
     EXPECT_EQ(fs.CurrencyString, QStringLiteral("VND"));
@@ -85,18 +87,79 @@ TEST_F(SysSettingsTest, ValuesOfTheFile)
     EXPECT_EQ(SessionInfo[lrSelectAllNull].toBool(), true);
     EXPECT_EQ(TimeDelayForKey, 300);
 
-    // Without the currency string switched on, a loaded company's currency code is not shown;
-    // separators present but empty fall back to the defaults.
+    EXPECT_TRUE(sink.shown().isEmpty());
+
+    // Without the currency string switched on, a loaded company's currency code is not shown.
+    // The marks and the date format the run started with stay until the next start, whatever the
+    // file now holds.
     TIniFile ini(path);
     ini.WriteInteger(QStringLiteral("FORMAT"), QStringLiteral("SHOWCURRENCYSTRING"), 0);
-    ini.WriteString(QStringLiteral("FORMAT"), QStringLiteral("THOUSANDSEPARATOR"), QString());
-    ini.WriteString(QStringLiteral("FORMAT"), QStringLiteral("DECIMALSEPARATOR"), QString());
+    ini.WriteString(QStringLiteral("FORMAT"), QStringLiteral("THOUSANDSEPARATOR"), QStringLiteral(","));
+    ini.WriteString(QStringLiteral("FORMAT"), QStringLiteral("DECIMALSEPARATOR"), QStringLiteral("."));
+    ini.WriteString(QStringLiteral("FORMAT"), QStringLiteral("SHORTDATEFORMAT"), QStringLiteral("MM/dd/yyyy"));
     ini.WriteInteger(QStringLiteral("FORMAT"), QStringLiteral("LANGUAGE"), 1);
     ReadSysSettings();
     EXPECT_EQ(fs.CurrencyString, QString());
+    EXPECT_EQ(fs.ThousandSeparator, u'.');
+    EXPECT_EQ(fs.DecimalSeparator, u',');
+    EXPECT_EQ(fs.ShortDateFormat, QStringLiteral("yyyy/MM/dd"));
+    EXPECT_EQ(SessionInfo[lrNumToWordsLang].toInt(), 1);
+    // The next start takes them.
+    ReadStartFormats();
     EXPECT_EQ(fs.ThousandSeparator, u',');
     EXPECT_EQ(fs.DecimalSeparator, u'.');
-    EXPECT_EQ(SessionInfo[lrNumToWordsLang].toInt(), 1);
+    EXPECT_EQ(fs.ShortDateFormat, QStringLiteral("MM/dd/yyyy"));
+}
+
+// The settings file is read with the settings card's own checks. What the card would refuse falls
+// back to the defaults, said once at the start; an empty thousands mark groups nothing, as the card
+// takes it; no run ever has two equal marks.
+TEST_F(SysSettingsTest, MarksAndDateFormatsTheCardWouldRefuseFallBackToTheDefaultsAndAreToldOnce)
+{
+    const QChar none;
+    const struct
+    {
+        const char *what, *format;
+        QChar decimal, thousands;
+        const char *date;
+        const char *told;   // a part of the one message; nullptr: none
+    } cases[] = {
+        {"Vietnamese marks", "DECIMALSEPARATOR=,\nTHOUSANDSEPARATOR=.\n", u',', u'.', "dd/MM/yyyy", nullptr},
+        {"no grouping beside a decimal comma", "DECIMALSEPARATOR=,\nTHOUSANDSEPARATOR=\n", u',', none, "dd/MM/yyyy",
+         nullptr},
+        {"a year first", "SHORTDATEFORMAT=yy/MM/dd\n", u'.', u',', "yy/MM/dd", nullptr},
+        {"equal marks", "DECIMALSEPARATOR=,\nTHOUSANDSEPARATOR=,\n", u'.', u',', "dd/MM/yyyy",
+         "Dấu thập phân và dấu phân cách hàng nghìn đều là \",\""},
+        {"equal marks by default", "DECIMALSEPARATOR=,\n", u'.', u',', "dd/MM/yyyy", "đều là \",\""},
+        {"an empty decimal mark", "DECIMALSEPARATOR=\nTHOUSANDSEPARATOR=.\n", u'.', u',', "dd/MM/yyyy",
+         "Dấu thập phân \"\" không dùng được"},
+        {"a date that does not read back", "DECIMALSEPARATOR=,\nTHOUSANDSEPARATOR=.\nSHORTDATEFORMAT=dd-MM-yyyy\n", u',',
+         u'.', "dd/MM/yyyy", "Định dạng ngày \"dd-MM-yyyy\" không dùng được"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        useSettings(QByteArray("[FORMAT]\n") + c.format);
+        sink.clear();
+        ReadStartFormats();
+        ReadSysSettings();   // a later read of the same run tells nothing more
+        const TQorFormatSettings &fs = FormatSettings();
+        EXPECT_EQ(fs.DecimalSeparator, c.decimal);
+        EXPECT_EQ(fs.ThousandSeparator, c.thousands);
+        EXPECT_NE(fs.DecimalSeparator, fs.ThousandSeparator);
+        EXPECT_EQ(fs.ShortDateFormat, QString::fromLatin1(c.date));
+        if (!c.told) {
+            EXPECT_TRUE(sink.shown().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(sink.shown().size(), 1);
+        EXPECT_TRUE(sink.last().text.contains(QString::fromUtf8(c.told))) << sink.last().text.toStdString();
+    }
+    // A thousand and a half typed and shown under no grouping beside the decimal comma.
+    useSettings("[FORMAT]\nDECIMALSEPARATOR=,\nTHOUSANDSEPARATOR=\n");
+    ReadStartFormats();
+    EXPECT_EQ(StrictTypedNumberText(QStringLiteral("1500,5")), QStringLiteral("1500.5"));
+    EXPECT_EQ(StrictTypedNumberText(QStringLiteral("1.500")), std::nullopt);
+    EXPECT_EQ(Format(QStringLiteral("%.1n"), {1500.5}), QStringLiteral("1500,5"));
 }
 
 TEST_F(SysSettingsTest, PasswordsOfTheFileAreMaskedOnceRead)

@@ -18,6 +18,7 @@
 #include "platform/ui/MessageSink.h"
 #include "shell/QorCompanyInfo.h"
 #include "shell/QorSessionInfo.h"
+#include "shell/QorSysSettings.h"
 #include "stock/QorStockReceive.h"
 #include "support/TemplateDatabase.h"
 #include "util/QorDecimal.h"
@@ -83,6 +84,7 @@ protected:
         SessionInfo[lrCompanyID] = 1;
         TIniFile(SessionInfo[SettingsFilePath].toString()).WriteString(QStringLiteral("LOGIN"), QStringLiteral("COMPANY_ID"),
                                                                         QStringLiteral("1"));
+        ReadStartFormats();   // the marks and date format a program's start takes from the file
         LoadCompanyInfo(&cnn());
         ASSERT_EQ(CurrentCompanyID, 1);
         ASSERT_GT(CurrentPeriodID, 0);

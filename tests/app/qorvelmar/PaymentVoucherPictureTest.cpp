@@ -44,6 +44,7 @@ protected:
     {
         ProgramFixture::SetUp();
         signInAdministrator();
+        ReadStartFormats();
         ReadSysSettings();
         SessionInfo[lrCompanyID] = 1;
         SessionInfo[lrPeriodID] = Scalar(QStringLiteral("SELECT PERIOD_ID FROM tblcompany WHERE ID = 1"));
