@@ -196,12 +196,14 @@ bool TfrmDayPlans::DoLoadData()
 
 bool TfrmDayPlans::ReadNumber(TQorStringGrid *AGrid, int ACol, int ARow, double &AValue)
 {
-    QString text = AGrid->Cells(ACol, ARow).trimmed();
-    text.remove(u',');
-    bool ok = true;
-    AValue = text.isEmpty() ? 0 : text.toDouble(&ok);
+    // The cell holds the plain number its editor read with the user's marks (a text that is none
+    // is refused there); a cell that still holds no number keeps the plan as it was.
+    TQorDecimal value;
+    const QString text = AGrid->Cells(ACol, ARow).trimmed();
+    const bool ok = text.isEmpty() || TQorDecimal::TryParse(text, value);
     if (!ok)
         MsgBox(NumberError(), kErrorIcon);
+    AValue = value.ToDouble();
     return ok;
 }
 

@@ -117,6 +117,14 @@ void TQorDateEditLink::EditKeyDown(int &AKey, Qt::KeyboardModifiers AShift)
     }
 }
 
+bool TQorDateEditLink::TakesPendingValue()
+{
+    if (!DateEdit() || DateEdit()->IsBlank() || !DateEdit()->IsEmpty())
+        return true;
+    DateEdit()->ShowRefusedText();
+    return false;
+}
+
 void TQorDateEditLink::ShowCalendar()
 {
     if (!DateEdit())

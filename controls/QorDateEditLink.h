@@ -27,6 +27,8 @@ public:
     void SetEditorValue(const QString &AText) override;
     QString GetEditorValue() override;
     void EditKeyDown(int &AKey, Qt::KeyboardModifiers AShift) override;
+    // A text that is no date is refused as leaving the cell refuses it.
+    bool TakesPendingValue() override;
 
     // The calendar while it is open.
     QCalendarWidget *Calendar() const { return FCalendar; }

@@ -4,9 +4,11 @@
 #include "controls/QorGridLookupLink.h"
 #include "controls/QorGuard.h"
 #include "controls/QorKeyColumn.h"
+#include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "platform/core/QorError.h"
 #include "util/QorFormat.h"
+#include "util/QorMessageTypes.h"
 
 namespace {
 
@@ -202,8 +204,9 @@ QString TQorStringGrid::FormatFloat(const QString &AText, const QString &AFloatF
     TQorDecimal value;
     if (!TQorDecimal::TryParse(AText.trimmed(), value))
         return AText;
+    // Shown with the marks the user reads, also while a save writes its SQL with ',' and '.'.
     try {
-        return Format(AFloatFormat, {value.ToDouble()});
+        return Format(AFloatFormat, {value.ToDouble()}, TypingFormatSettings());
     } catch (const std::exception &) {
         return AText;
     }
@@ -214,29 +217,33 @@ QString TQorStringGrid::FloatEditText(const QString &ACellText) const
     TQorDecimal value;
     if (!TQorDecimal::TryParse(ACellText.trimmed(), value))
         return ACellText;
-    QString text = value.ToString();
-    text.replace(u'.', FormatSettings().DecimalSeparator);
-    return text;
+    return TypedNumberOf(value.ToString());
 }
 
 QString TQorStringGrid::FloatCellText(const QString &AEditText) const
 {
-    QString text = AEditText.trimmed();
+    const QString text = AEditText.trimmed();
     if (text.isEmpty())
         return text;
-    const TQorFormatSettings &settings = FormatSettings();
-    QString plain;
-    for (const QChar c : text) {
-        if (c == settings.DecimalSeparator)
-            plain.append(u'.');
-        else if ((!settings.ThousandSeparator.isNull() && c == settings.ThousandSeparator) || c.isSpace())
-            continue;
-        else
-            plain.append(c);
-    }
+    const std::optional<QString> plain = StrictTypedNumberText(text);
     TQorDecimal value;
-    // A text that is no number stays as typed: nothing the user typed is thrown away.
-    return TQorDecimal::TryParse(plain, value) ? value.ToString() : text;
+    // A text that is no number was refused before it got here; nothing typed is thrown away.
+    return plain && TQorDecimal::TryParse(*plain, value) ? value.ToString() : text;
+}
+
+bool TQorStringGrid::AcceptsFloatEdit(const QString &AEditText) const
+{
+    const QString text = AEditText.trimmed();
+    TQorDecimal value;
+    if (text.isEmpty())
+        return true;
+    const std::optional<QString> plain = StrictTypedNumberText(text);
+    return plain && TQorDecimal::TryParse(*plain, value);
+}
+
+void TQorStringGrid::RefuseFloatEdit(const QString &AEditText)
+{
+    MsgBox(RefusedNumberText(AEditText.trimmed()), MsgType::kError);
 }
 
 // --- cards in cells -----------------------------------------------------------------------------------

@@ -162,8 +162,13 @@ public:
     void EditCellDone(int ACol, int ARow) override;
     void AutoDeleteRow(int ARow) override;
 
+    // Numbers are typed and shown with the user's marks, read by the one strict reader: a text
+    // it does not read ("12.34" or "1,5,0" where ',' marks the decimals) is refused as a number
+    // box refuses it, and the cell keeps its value.
     QString FloatEditText(const QString &ACellText) const override;
     QString FloatCellText(const QString &AEditText) const override;
+    bool AcceptsFloatEdit(const QString &AEditText) const override;
+    void RefuseFloatEdit(const QString &AEditText) override;
 
 protected:
     // An error of the user's work with the grid is shown in the message box.

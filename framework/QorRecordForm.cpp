@@ -1,4 +1,6 @@
 #include "framework/QorRecordForm.h"
+
+#include "platform/grid/StringGrid.h"
 #include "util/QorMessageTypes.h"
 
 #include "controls/QorAdvEdit.h"
@@ -345,6 +347,10 @@ bool TfrmRecordForm::TakePendingNumbers()
 {
     for (TQorAdvEdit *box : findChildren<TQorAdvEdit *>())
         if (!box->TakePendingInput())
+            return false;
+    // A cell still being edited is taken as leaving it takes it, before the save reads the lines.
+    for (grid::StringGrid *lines : findChildren<grid::StringGrid *>())
+        if (lines->EditMode() && !lines->TakePendingEdit())
             return false;
     return true;
 }

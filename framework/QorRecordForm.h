@@ -62,8 +62,9 @@ public:
     // first takes the number the user is still typing, as leaving its box would: false, with the
     // box's reason and nothing written, when that text is no number.
     bool PassWriteGate(TQorWriteAction AAction);
-    // The number boxes of the form that hold what the user is typing, taken before a save reads
-    // them (TQorAdvEdit::TakePendingInput); false when one refused its text.
+    // The number boxes of the form that hold what the user is typing, and the grid cells still
+    // being edited, taken before a save reads them (TQorAdvEdit::TakePendingInput,
+    // grid::StringGrid::TakePendingEdit); false when one refused its text.
     bool TakePendingNumbers();
     // The Yes of the close question: ARunSave runs the record command, and the form may close only
     // when it wrote the record. A refused save has told why already; closing would throw away what

@@ -31,6 +31,9 @@ public:
     // A key pressed in the control before the control handles it; a link sets AKey to 0 to keep
     // it from the control. Tab, Enter and the vertical keys go on to the grid afterwards.
     virtual void EditKeyDown(int &AKey, Qt::KeyboardModifiers AShift);
+    // Asked before a save takes the open edit: false when the control holds a text it will not
+    // give the cell, having said why (the edit then stays open).
+    virtual bool TakesPendingValue() { return true; }
 
     StringGrid *Grid() const { return FGrid; }
     void SetGrid(StringGrid *AGrid) { FGrid = AGrid; }

@@ -560,6 +560,11 @@ void StringGrid::HideInplaceEdit()
     FDelegate->CommitAndClose();
 }
 
+bool StringGrid::TakePendingEdit()
+{
+    return FDelegate->TakePending();
+}
+
 std::vector<int> StringGrid::SelectedRows() const
 {
     std::vector<int> rows;

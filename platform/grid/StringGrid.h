@@ -139,6 +139,10 @@ public:
     bool EditMode() const;
     // Ends editing, taking the editor's text into the cell.
     void HideInplaceEdit();
+    // For a save that reads the cells: the edit still open is taken as leaving the cell takes it.
+    // A number cell's text that is no number (or a link's text its control refuses) is refused
+    // instead: the editor gets the cell's value back, the reason is shown and false comes back.
+    bool TakePendingEdit();
     // The rows that hold a selected cell, top to bottom (the current row when nothing else is).
     std::vector<int> SelectedRows() const;
 
@@ -196,6 +200,14 @@ public:
     // The editor text of a float cell and the cell text of an edited number (empty stays empty).
     virtual QString FloatEditText(const QString &ACellText) const { return ACellText; }
     virtual QString FloatCellText(const QString &AEditText) const { return AEditText; }
+    // Whether a float cell takes the text typed into its editor. A text it does not take never
+    // reaches the cell: the editor gets the cell's value back and RefuseFloatEdit says why.
+    virtual bool AcceptsFloatEdit(const QString &AEditText) const
+    {
+        Q_UNUSED(AEditText);
+        return true;
+    }
+    virtual void RefuseFloatEdit(const QString &AEditText) { Q_UNUSED(AEditText); }
 
 protected:
     // Shows the error being handled (called inside a catch block); the grid itself logs it.

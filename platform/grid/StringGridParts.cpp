@@ -156,6 +156,7 @@ QWidget *StringGridDelegate::createEditor(QWidget *AParent, const QStyleOptionVi
     const int col = AIndex.column();
     const int row = AIndex.row() + FGrid->FixedRows();
     FOpenType = FGrid->GetEditorType(col, row);
+    FOpenIndex = AIndex;
     FOpenLink = nullptr;
     FLoaded = false;
     QWidget *editor = nullptr;
@@ -239,6 +240,8 @@ void StringGridDelegate::setModelData(QWidget *AEditor, QAbstractItemModel *AMod
         QString text;
         if (FOpenLink && FOpenLink->GetEditControl() == AEditor)
             text = FOpenLink->GetEditorValue();
+        else if (RefusedFloatText(AEditor))
+            return;
         else if (auto *line = qobject_cast<QLineEdit *>(AEditor))
             text = FOpenType == EditorType::Float ? FGrid->FloatCellText(line->text()) : line->text();
         else
@@ -288,6 +291,34 @@ bool StringGridDelegate::CommitAndClose(RulesMove AMove)
     return false;
 }
 
+bool StringGridDelegate::RefusedFloatText(QWidget *AEditor) const
+{
+    auto *line = qobject_cast<QLineEdit *>(AEditor);
+    if (!line || FOpenLink || FOpenType != EditorType::Float || FGrid->AcceptsFloatEdit(line->text()))
+        return false;
+    // The cell's value goes back first: the message may take the focus from the editor, which
+    // then takes what it holds.
+    const QString typed = line->text();
+    if (FOpenIndex.isValid())
+        line->setText(FGrid->FloatEditText(FGrid->Cells(FOpenIndex.column(), FOpenIndex.row() + FGrid->FixedRows())));
+    FGrid->Guard([&] { FGrid->RefuseFloatEdit(typed); });
+    return true;
+}
+
+bool StringGridDelegate::TakePending()
+{
+    QWidget *editor = FOpenEditor;
+    if (!editor || FCommitting)
+        return true;
+    if (FOpenLink ? !FOpenLink->TakesPendingValue() : RefusedFloatText(editor)) {
+        if (editor == FOpenEditor && editor->isVisible())
+            editor->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    CommitAndClose(RulesMove::Select);
+    return true;
+}
+
 void StringGridDelegate::TakeIfLeft(const QPointer<QWidget> &AEditor)
 {
     if (!AEditor || AEditor != FOpenEditor || FCommitting)
@@ -333,6 +364,9 @@ bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
             return !FOpenLink;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // A number the cell does not take keeps the caret in the cell, with its value back.
+            if (RefusedFloatText(editor))
+                return true;
             if (CommitAndClose(RulesMove::Edit) && FGrid->Navigation.AdvanceOnEnter)
                 FGrid->Guard([&] { FGrid->KeyDown(code, shift); });
             return true;
@@ -342,6 +376,8 @@ bool StringGridDelegate::eventFilter(QObject *AObject, QEvent *AEvent)
         case Qt::Key_Down:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
+            if (RefusedFloatText(editor))
+                return true;
             if (CommitAndClose(RulesMove::Edit))
                 FGrid->Guard([&] { FGrid->KeyDown(code, shift); });
             return true;

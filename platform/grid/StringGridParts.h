@@ -68,6 +68,9 @@ public:
     // moves no further.
     enum class RulesMove { Edit, Select, Ignore };
     bool CommitAndClose(RulesMove AMove = RulesMove::Select);
+    // For a save: refuses the open editor's text as leaving the cell would, else takes it into the
+    // cell and closes the editor; false when refused (the editor stays, with the cell's value).
+    bool TakePending();
     // While an edit is being taken, the editor is still open and a modal list of a lookup may be
     // showing: a cell the rules move to is only noted, and gone to once the editor is closed.
     bool Committing() const { return FCommitting; }
@@ -83,12 +86,16 @@ protected:
 private:
     // A link's control has lost the focus: its value is taken unless the focus is back in it.
     void TakeIfLeft(const QPointer<QWidget> &AEditor);
+    // A number editor holding a text its cell does not take gets the cell's value back, and the
+    // grid says why; true when that happened.
+    bool RefusedFloatText(QWidget *AEditor) const;
 
     StringGrid *FGrid;
     mutable QPointer<QWidget> FOpenEditor;
     mutable EditLink *FOpenLink = nullptr;
     mutable bool FLoaded = false;
     mutable EditorType FOpenType = EditorType::Normal;
+    mutable QPersistentModelIndex FOpenIndex;
     bool FCommitting = false;
     int FMoveCol = -1;
     int FMoveRow = -1;
