@@ -5,17 +5,19 @@
 #include "util/QorFormat.h"
 #include "util/SqlGuards.h"
 
+#include <QHash>
+
 namespace {
 
-// One row per group of the record's creator.
+// One row per group of each record's creator.
 const QString CreatorSql = QStringLiteral(
-    "SELECT DISTINCT hd.USER_ID\r\n"
+    "SELECT DISTINCT hd.ID\r\n"
+    "     , hd.USER_ID\r\n"
     "     , emp.DEPARTMENT_ID\r\n"
     "     , ug.GROUP_ID\r\n"
     "     , hd.CREATEDTIME\r\n"
-    "     , hd.ACCESSTIME\r\n"
     "FROM\r\n"
-    "  %s hd\r\n"
+    "  `%1` hd\r\n"
     "INNER JOIN tblusergroup ug\r\n"
     "ON hd.USER_ID = ug.USER_ID\r\n"
     "INNER JOIN tbluser ur\r\n"
@@ -23,26 +25,34 @@ const QString CreatorSql = QStringLiteral(
     "INNER JOIN tblemployee emp\r\n"
     "ON ur.EMPLOYEE_ID = emp.ID\r\n"
     "WHERE\r\n"
-    "  hd.ID = %d;");
+    "  hd.ID IN (%2);");
+
+struct CreatorRow
+{
+    int User = 0;
+    int Department = 0;
+    int Group = 0;
+    QDateTime Created;
+    bool HasCreated = false;
+};
 
 // The creator himself, or the leader of his department (a creator without a department has no
 // leader).
-bool isCreatorOrLeader(TQorQuery &creator, const TQorUserDetails &user)
+bool isCreatorOrLeader(const QList<CreatorRow> &creator, const TQorUserDetails &user)
 {
-    for (creator.First(); !creator.Eof(); creator.Next()) {
-        if (creator.FieldByName(QStringLiteral("USER_ID")).AsInteger() == user.UserID)
+    for (const CreatorRow &row : creator) {
+        if (row.User == user.UserID)
             return true;
-        const int department = creator.FieldByName(QStringLiteral("DEPARTMENT_ID")).AsInteger();
-        if (user.IsLeader && department != 0 && department == user.DepartmentID)
+        if (user.IsLeader && row.Department != 0 && row.Department == user.DepartmentID)
             return true;
     }
     return false;
 }
 
-bool sharesGroupWith(TQorQuery &creator, const TQorUserDetails &user)
+bool sharesGroupWith(const QList<CreatorRow> &creator, const TQorUserDetails &user)
 {
-    for (creator.First(); !creator.Eof(); creator.Next()) {
-        if (UserInGroup(creator.FieldByName(QStringLiteral("GROUP_ID")).AsInteger(), user))
+    for (const CreatorRow &row : creator) {
+        if (UserInGroup(row.Group, user))
             return true;
     }
     return false;
@@ -51,14 +61,11 @@ bool sharesGroupWith(TQorQuery &creator, const TQorUserDetails &user)
 // Server times carry no zone: both are read the same way and compared as plain clock readings.
 QDateTime clockReading(const QDateTime &t) { return QDateTime(t.date(), t.time(), Qt::UTC); }
 
-bool withinTimeLock(TQorConnection &cnn, TQorQuery &creator, int lockMinutes)
+bool withinTimeLock(const QDateTime &now, const QList<CreatorRow> &creator, int lockMinutes)
 {
-    creator.First();
-    const dac::Field created = creator.FieldByName(QStringLiteral("CREATEDTIME"));
-    if (created.IsNull())
+    if (!creator.first().HasCreated)
         return false;
-    const QDateTime now = ExecuteOrRaise(cnn, QStringLiteral("SELECT NOW()"))->Fields(0).AsDateTime();
-    const qint64 minutes = clockReading(created.AsDateTime()).secsTo(clockReading(now)) / 60;
+    const qint64 minutes = clockReading(creator.first().Created).secsTo(clockReading(now)) / 60;
     return minutes <= lockMinutes;
 }
 
@@ -66,23 +73,52 @@ bool withinTimeLock(TQorConnection &cnn, TQorQuery &creator, int lockMinutes)
 
 bool CanChangeRecord(TQorConnection &AConnection, const TQorCardDetails &ACardDetails, int ARecordID)
 {
-    if (UserDetails.IsAdmin)
-        return true;
+    return ChangeableRecords(AConnection, ACardDetails, {ARecordID}).contains(ARecordID);
+}
+
+QSet<qint64> ChangeableRecords(TQorConnection &AConnection, const TQorCardDetails &ACardDetails, const QList<qint64> &AIDs)
+{
+    QSet<qint64> changeable;
+    if (AIDs.isEmpty())
+        return changeable;
+    if (UserDetails.IsAdmin) {
+        for (const qint64 id : AIDs)
+            changeable.insert(id);
+        return changeable;
+    }
     const TQorRightDetails &rights = ACardDetails.RightDetails;
     if (!rights.EDIT)
-        return false;
+        return changeable;
 
-    std::unique_ptr<TQorQuery> creator = ExecuteOrRaise(
-        AConnection, FormatSql(CreatorSql, {SqlIdent(ACardDetails.TABLENAME), ARecordID}));
-    if (creator->IsEmpty())
-        return false;
-
-    bool allowed = isCreatorOrLeader(*creator, ACardDetails.UserDetails);
-    if (!allowed && rights.ALLOWCHANGETRANSOTHERCGROUP)
-        allowed = !sharesGroupWith(*creator, ACardDetails.UserDetails);
-    if (allowed && rights.TIMETOLOCKTRANS >= 0)
-        allowed = withinTimeLock(AConnection, *creator, rights.TIMETOLOCKTRANS);
-    return allowed;
+    QStringList ids;
+    for (const qint64 id : AIDs)
+        ids << QString::number(id);
+    std::unique_ptr<TQorQuery> rows =
+        ExecuteOrRaise(AConnection, CreatorSql.arg(SqlIdent(ACardDetails.TABLENAME), ids.join(u',')));
+    QHash<qint64, QList<CreatorRow>> creators;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        CreatorRow row;
+        row.User = rows->Fields(1).AsInteger();
+        row.Department = rows->Fields(2).AsInteger();
+        row.Group = rows->Fields(3).AsInteger();
+        row.HasCreated = !rows->Fields(4).IsNull();
+        if (row.HasCreated)
+            row.Created = rows->Fields(4).AsDateTime();
+        creators[rows->Fields(0).AsLargeInt()].append(row);
+    }
+    QDateTime now;
+    if (rights.TIMETOLOCKTRANS >= 0 && !creators.isEmpty())
+        now = ExecuteOrRaise(AConnection, QStringLiteral("SELECT NOW()"))->Fields(0).AsDateTime();
+    for (auto it = creators.constBegin(); it != creators.constEnd(); ++it) {
+        bool allowed = isCreatorOrLeader(*it, ACardDetails.UserDetails);
+        if (!allowed && rights.ALLOWCHANGETRANSOTHERCGROUP)
+            allowed = !sharesGroupWith(*it, ACardDetails.UserDetails);
+        if (allowed && rights.TIMETOLOCKTRANS >= 0)
+            allowed = withinTimeLock(now, *it, rights.TIMETOLOCKTRANS);
+        if (allowed)
+            changeable.insert(it.key());
+    }
+    return changeable;
 }
 
 QString GetAuditSetClause(bool AForUpdate, bool AWithPeriod, bool AWithUser, int ARowCompanyID, int ARowPeriodID)

@@ -5,6 +5,8 @@
 #include "db/QorDatabase.h"
 #include "db/QorTypes.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
 
 // Whether the user of ACardDetails (with the rights of its RightDetails) may change the record
@@ -15,6 +17,9 @@
 // When TIMETOLOCKTRANS is 0 or more, a record older than that many minutes (server time) may no
 // longer be changed. A failing statement raises.
 bool CanChangeRecord(TQorConnection &AConnection, const TQorCardDetails &ACardDetails, int ARecordID);
+
+// The records of AIDs that CanChangeRecord allows, read in one statement for them all.
+QSet<qint64> ChangeableRecords(TQorConnection &AConnection, const TQorCardDetails &ACardDetails, const QList<qint64> &AIDs);
 
 // The tail of a SET clause that stamps a saved row, beginning with a comma. For an insert: the
 // signed-in user, the working company, the modify and access times and, with AWithPeriod, the

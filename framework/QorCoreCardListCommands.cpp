@@ -298,11 +298,20 @@ void TfrmCoreCardList::DeleteChosen(QObject *ASender, bool &ADefault, bool &ADel
             return;
 
         const int asked = countIds(ids);
-        QStringList passed;
-        for (const qint64 allowed : verdict.Allowed)
-            passed << QString::number(allowed);
-        ADefault = true;
-        const int deleted = DeleteRows(passed.join(u','), ADefault);
+        // Asked again inside the delete's transaction, the rows read FOR UPDATE: a lock set or a
+        // voucher linked meanwhile holds its row, and only what passed there is deleted.
+        int deleted = 0;
+        TQorWriteVerdict written;
+        RunGatedWrite(
+            *Connection(), WriteRequest(TQorWriteAction::Delete, ids), false,
+            [&](const TQorWriteVerdict &APassed) {
+                ADefault = true;
+                deleted = DeleteRows(IdListText(APassed.Allowed), ADefault);
+                return deleted > 0;
+            },
+            &written);
+        if (written.Allowed.isEmpty())
+            return;
         QString suffix;
         if (deleted < asked)
             suffix = QStringLiteral("\r\n") + QString::number(asked - deleted) +
@@ -476,16 +485,19 @@ void TfrmCoreCardList::DoApproveStatus(QAction *ASender)
     if (!Connection())
         return;
     // A status is a write: the approval right, each voucher's lock and its period's.
-    const TQorWriteVerdict verdict =
-        CheckWrite(*Connection(), WriteRequest(TQorWriteAction::Approval, CardDetails().ListIDs));
-    if (verdict.Allowed.isEmpty()) {
-        ShowRefusal(verdict);
+    // Asked again inside the change's transaction, the vouchers read FOR UPDATE; the statuses
+    // of all that passed are written there as one change.
+    int changed = 0;
+    TQorWriteVerdict written;
+    RunGatedWrite(
+        *Connection(), WriteRequest(TQorWriteAction::Approval, CardDetails().ListIDs), false,
+        [&](const TQorWriteVerdict &APassed) {
+            changed = DoRecordStatus(ASender->data().toInt(), IdListText(APassed.Allowed));
+            return changed > 0;
+        },
+        &written);
+    if (written.Allowed.isEmpty())
         return;
-    }
-    QStringList passed;
-    for (const qint64 allowed : verdict.Allowed)
-        passed << QString::number(allowed);
-    const int changed = DoRecordStatus(ASender->data().toInt(), passed.join(u','));
     if (changed > 0) {
         const int row = grd->Row();
         DoRecreateGrid();

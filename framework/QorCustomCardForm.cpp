@@ -455,10 +455,15 @@ void TfrmCustomCard::DotrcarddetailsDelete(QObject *, bool &ADefault, bool &ADel
             }
             if (MsgBox(QStringLiteral("Bạn có muốn xóa đối tượng này không?"), kYesNoWarning) != kYes)
                 return;
-            const int rows = Connection()->ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE ID=%2")
-                                                             .arg(SqlIdent(CardDetails().TABLENAME))
-                                                             .arg(GetCardID()));
-            if (rows <= 0)
+            // Asked again inside the delete's transaction: what changed while the question was open
+            // counts, and the rows the schema deletes with the card pass too.
+            const qint64 id = GetCardID();
+            const bool deleted = RunGatedWrite(*Connection(), WriteRequest(TQorWriteAction::Delete), true, [&](const TQorWriteVerdict &) {
+                return Connection()->ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE ID=%2")
+                                                       .arg(SqlIdent(CardDetails().TABLENAME))
+                                                       .arg(id)) > 0;
+            });
+            if (!deleted)
                 return;
             ADeleted = true;
             NotCloseQuery = true;

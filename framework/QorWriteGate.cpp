@@ -1,13 +1,17 @@
 #include "framework/QorWriteGate.h"
 
+#include "framework/QorWriteGateRows.h"
+
 #include "controls/QorMsgBox.h"
 #include "db/QorDBUtils.h"
 #include "db/QorRecordGuards.h"
+#include "db/QorRetriedTransaction.h"
 #include "db/QorRights.h"
 #include "util/QorMessageTypes.h"
 #include "util/SqlGuards.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -33,20 +37,25 @@ bool holdsActionRight(const TQorRightDetails &ARights, TQorWriteAction AAction)
     return false;
 }
 
-// The creator's lock needs the columns that say who made the record and when.
-bool hasCreatorColumns(TQorConnection &AConnection, const QString &ATable)
+// What the table keeps: who made a record and when (the creator's lock), a record's own lock
+// and its period (a voucher, held by both locks whatever road writes it).
+struct TableTraits
 {
-    const QVariant found = GetSqlValue(
-        AConnection, QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
-                                    "TABLE_NAME = '%1' AND COLUMN_NAME IN ('USER_ID','CREATEDTIME','ACCESSTIME')")
-                         .arg(SqlEscape(ATable)));
-    return found.toInt() == 3;
-}
+    bool Creator = false;
+    bool Voucher = false;
+};
 
-bool periodLocked(TQorConnection &AConnection, int APeriodID)
+TableTraits tableTraits(TQorConnection &AConnection, const QString &ATable)
 {
-    const QVariant locked = GetSqlValue(AConnection, QStringLiteral("SELECT ISLOCKED FROM tblperiod WHERE ID=%1").arg(APeriodID));
-    return locked.isValid() && !locked.isNull() && locked.toInt() == 1;
+    const auto found = ExecuteOrRaise(
+        AConnection, QStringLiteral("SELECT SUM(COLUMN_NAME IN ('USER_ID','CREATEDTIME','ACCESSTIME')), SUM(COLUMN_NAME IN "
+                                    "('ISLOCKED','PERIOD_ID')) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                    "AND TABLE_NAME = '%1'")
+                         .arg(SqlEscape(ATable)));
+    TableTraits traits;
+    traits.Creator = found->Fields(0).AsInteger() == 3;
+    traits.Voucher = found->Fields(1).AsInteger() == 2 && ATable.compare(QStringLiteral("tblperiod"), Qt::CaseInsensitive) != 0;
+    return traits;
 }
 
 QString ownRefusal(TQorConnection &AConnection, const TQorWriteRequest &ARequest, qint64 AID)
@@ -117,35 +126,114 @@ void RegisterWriteCheck(const QString &ATable, const TQorWriteCheck &ACheck)
     registeredChecks()[ATable.toLower()].append(ACheck);
 }
 
+namespace {
+
+const QString kNoRightText = QStringLiteral("Quyền của bạn không được thực hiện chức năng này.\r\n"
+                                            "Bạn hãy liên hệ với người quản trị hệ thống đề nghị được cấp quyền.");
+
+QList<qint64> requestedIds(TQorConnection &AConnection, const TQorWriteRequest &ARequest)
+{
+    if (ARequest.IdsSql.isEmpty())
+        return ARequest.IDs;
+    QList<qint64> ids;
+    const auto found = ExecuteOrRaise(AConnection, ARequest.IdsSql + (ARequest.LockRows ? QStringLiteral(" FOR UPDATE") : QString()));
+    for (found->First(); !found->Eof(); found->Next())
+        ids << found->Fields(0).AsLargeInt();
+    return ids;
+}
+
+// The vouchers the write reaches besides the records it names pass as the named ones do: the
+// record lock (with the command's right to change them), their own lock and their period's. One
+// held refuses the named record it comes from, or the whole write when it comes from the write.
+void checkReached(TQorConnection &AConnection, const TQorWriteRequest &ARequest, const QList<qint64> &ADeleted,
+                  TQorWriteVerdict &AVerdict)
+{
+    const QList<qorgate::TReachedVoucher> reached =
+        qorgate::ReachedVouchers(AConnection, ARequest.Table(), ADeleted, ARequest.Touched, ARequest.LockRows);
+    QHash<QString, QList<qint64>> byTable;
+    for (const qorgate::TReachedVoucher &voucher : reached)
+        byTable[voucher.Table] << voucher.ID;
+    QHash<QString, QHash<qint64, qorgate::TVoucherLock>> locks;
+    QHash<QString, QSet<qint64>> changeable;
+    const bool recordLock = !ARequest.Card.RightDetails.NotCheckRights;
+    for (auto it = byTable.constBegin(); it != byTable.constEnd(); ++it) {
+        locks.insert(it.key(), qorgate::VoucherLocks(AConnection, it.key(), it.value(), ARequest.LockRows));
+        if (recordLock) {
+            TQorCardDetails card = ARequest.Card;
+            card.TABLENAME = it.key();
+            // Deleting changes the voucher: the right to change it goes with the right to delete.
+            card.RightDetails.EDIT = card.RightDetails.EDIT && holdsActionRight(ARequest.Card.RightDetails, ARequest.Action);
+            changeable.insert(it.key(), ChangeableRecords(AConnection, card, it.value()));
+        }
+    }
+    QSet<qint64> refusedRoots;
+    for (const qorgate::TReachedVoucher &voucher : reached) {
+        const auto lock = locks[voucher.Table].constFind(voucher.ID);
+        if (lock == locks[voucher.Table].constEnd())
+            continue; // gone meanwhile: nothing of it is written
+        TQorRefusal kind = TQorRefusal::None;
+        if (recordLock && !changeable[voucher.Table].contains(voucher.ID))
+            kind = TQorRefusal::Right;
+        else if (lock->Locked)
+            kind = TQorRefusal::Lock;
+        if (kind == TQorRefusal::None || (voucher.Root != 0 && refusedRoots.contains(voucher.Root)))
+            continue;
+        const bool first = AVerdict.Refused == TQorRefusal::None;
+        refuse(AVerdict, kind, kind == TQorRefusal::Lock ? kPeriodLockedText : QString());
+        if (first)
+            AVerdict.Holder = QStringLiteral("Chứng từ liên quan: %1.")
+                                  .arg(lock->Code.isEmpty() ? QStringLiteral("#%1").arg(voucher.ID) : lock->Code);
+        if (voucher.Root == 0) {
+            AVerdict.Allowed.clear();
+            return;
+        }
+        refusedRoots.insert(voucher.Root);
+        AVerdict.Allowed.removeAll(voucher.Root);
+    }
+}
+
+} // namespace
+
 TQorWriteVerdict CheckWrite(TQorConnection &AConnection, const TQorWriteRequest &ARequest)
 {
     TQorWriteVerdict verdict;
     const TQorRightDetails &rights = ARequest.Card.RightDetails;
     const QString table = ARequest.Table();
     const bool stored = ARequest.Action != TQorWriteAction::Insert;
-    const QList<qint64> ids = stored ? ARequest.IDs : QList<qint64>{0};
-    if (stored && ids.isEmpty())
+    const QList<qint64> ids = stored ? requestedIds(AConnection, ARequest) : QList<qint64>{0};
+    if (stored && ids.isEmpty() && ARequest.Touched.isEmpty())
         return verdict;
 
-    bool right = holdsActionRight(rights, ARequest.Action);
-    const bool lockedByCreator = stored && ARequest.Action != TQorWriteAction::Approval && !rights.NotCheckRights &&
-                                 right && hasCreatorColumns(AConnection, table);
+    const bool right = holdsActionRight(rights, ARequest.Action);
+    const TableTraits traits = tableTraits(AConnection, table);
+    const bool lockedByCreator =
+        stored && ARequest.Action != TQorWriteAction::Approval && !rights.NotCheckRights && right && traits.Creator;
+    // A stored voucher is held by its locks on every road, a list's as its form's.
+    const bool voucher = ARequest.Voucher || (stored && traits.Voucher);
+    // One statement for the creators of all the records and one for their locks, not one per record.
+    QSet<qint64> changeable;
+    if (lockedByCreator && !(ARequest.ApprovalPassesRecordLock && rights.APPROVAL))
+        changeable = ChangeableRecords(AConnection, ARequest.Card, ids);
+    QHash<qint64, qorgate::TVoucherLock> locks;
+    if (voucher && stored)
+        locks = qorgate::VoucherLocks(AConnection, table, ids, ARequest.LockRows);
+    const bool newLocked = ARequest.Voucher && !stored && !ARequest.FormChecksNewPeriod &&
+                           qorgate::PeriodLocked(AConnection, ARequest.PeriodID > 0 ? ARequest.PeriodID : CurrentPeriodID,
+                                                 ARequest.LockRows);
     for (const qint64 id : ids) {
         bool allowed = right;
         // A record another user made is not the clerk's to change, nor to delete.
         if (allowed && lockedByCreator && id > 0)
-            allowed = CanChangeRecord(AConnection, ARequest.Card, int(id)) ||
-                      (ARequest.ApprovalPassesRecordLock && rights.APPROVAL);
+            allowed = changeable.contains(id) || (ARequest.ApprovalPassesRecordLock && rights.APPROVAL);
         if (ARequest.FormRight)
             ARequest.FormRight(allowed);
         if (!allowed) {
             refuse(verdict, TQorRefusal::Right, QString());
             continue;
         }
-        if (ARequest.Voucher) {
-            const bool locked = id > 0 ? IsRecordPeriodLocked(AConnection, int(id), table)
-                                       : !ARequest.FormChecksNewPeriod &&
-                                             periodLocked(AConnection, ARequest.PeriodID > 0 ? ARequest.PeriodID : CurrentPeriodID);
+        if (voucher) {
+            // A voucher gone meanwhile holds nothing; its write finds no row.
+            const bool locked = id > 0 ? locks.value(id).Locked : newLocked;
             if (locked) {
                 refuse(verdict, TQorRefusal::Lock, kPeriodLockedText);
                 continue;
@@ -158,16 +246,32 @@ TQorWriteVerdict CheckWrite(TQorConnection &AConnection, const TQorWriteRequest 
         if (id > 0)
             verdict.Allowed << id;
     }
+    const bool deleting = ARequest.Action == TQorWriteAction::Delete;
+    if ((deleting && !verdict.Allowed.isEmpty()) || !ARequest.Touched.isEmpty())
+        checkReached(AConnection, ARequest, deleting ? verdict.Allowed : QList<qint64>(), verdict);
     return verdict;
+}
+
+QString RefusalText(const TQorWriteVerdict &AVerdict)
+{
+    QString text = AVerdict.Refused == TQorRefusal::Right ? kNoRightText : AVerdict.Message;
+    if (!AVerdict.Holder.isEmpty())
+        text += QStringLiteral("\r\n") + AVerdict.Holder;
+    return text;
 }
 
 void ShowRefusal(const TQorWriteVerdict &AVerdict)
 {
     switch (AVerdict.Refused) {
     case TQorRefusal::None: break;
-    case TQorRefusal::Right: MsgUserNotExists(); break;
+    case TQorRefusal::Right:
+        if (AVerdict.Holder.isEmpty())
+            MsgUserNotExists();
+        else
+            MsgBox(RefusalText(AVerdict), kError);
+        break;
     case TQorRefusal::Lock:
-    case TQorRefusal::Own: MsgBox(AVerdict.Message, kError); break;
+    case TQorRefusal::Own: MsgBox(RefusalText(AVerdict), kError); break;
     }
 }
 
@@ -176,6 +280,47 @@ bool PassWriteGate(TQorConnection &AConnection, const TQorWriteRequest &ARequest
     const TQorWriteVerdict verdict = CheckWrite(AConnection, ARequest);
     ShowRefusal(verdict);
     return verdict.Passed();
+}
+
+TQorWriteRefused::TQorWriteRefused(const TQorWriteVerdict &AVerdict)
+    : std::runtime_error(RefusalText(AVerdict).toStdString())
+    , Verdict(AVerdict)
+{
+}
+
+bool RunGatedWrite(TQorConnection &AConnection, const TQorWriteRequest &ARequest, bool AAllOrNothing,
+                   const std::function<bool(const TQorWriteVerdict &)> &AWrite, TQorWriteVerdict *AVerdict)
+{
+    TQorWriteRequest locked = ARequest;
+    locked.LockRows = true;
+    const bool callers = AConnection.InTransaction();
+    TQorWriteVerdict verdict;
+    bool refused = false;
+    const bool written = RunInOwnTransaction(AConnection, true, [&] {
+        verdict = CheckWrite(AConnection, locked);
+        const bool stored = locked.Action != TQorWriteAction::Insert;
+        refused = AAllOrNothing ? !verdict.Passed() : (stored && verdict.Allowed.isEmpty() && !verdict.Passed());
+        if (refused) {
+            if (callers)
+                throw TQorWriteRefused(verdict);
+            return false;
+        }
+        return AWrite(verdict);
+    });
+    if (AVerdict)
+        *AVerdict = verdict;
+    if (refused)
+        ShowRefusal(verdict);
+    return written && !refused;
+}
+
+QString IdListText(const QList<qint64> &AIDs)
+{
+    QStringList ids;
+    ids.reserve(AIDs.size());
+    for (const qint64 id : AIDs)
+        ids << QString::number(id);
+    return ids.join(u',');
 }
 
 TQorWriteRequest WriteRequestForCommand(TQorConnection &AConnection, int ACommandID, const QString &ATable,

@@ -12,8 +12,16 @@
 //      period it goes into;
 //   4. the table's own checks (a user who holds more than the editor, deleting oneself…),
 //      registered once per table and run by every road.
+// A delete also reaches the rows the schema takes with it: vouchers made from the deleted one
+// (their link cascades) are deleted too and pass the same checks; lines of another voucher that
+// name a deleted one (a payment's journal line naming an invoice) change that voucher, which must
+// be open to the user. Rows of other tables a road updates are named in Touched and pass the
+// same way. A named record held by any of them is refused, and the message names the voucher
+// that holds it.
 // A refusal names its message; shown, it is the very message the save button shows. Nothing is
-// written by the gate: the road writes only what passed.
+// written by the gate: the road writes only what passed. A road that asks the user first, or
+// writes many rows, asks again inside its own transaction with the rows read FOR UPDATE
+// (RunGatedWrite), so that what it writes is what was checked.
 #include "db/QorDatabase.h"
 #include "db/QorTypes.h"
 
@@ -21,12 +29,22 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 
 // What the save and the delete of a voucher say when the voucher or its period is locked.
 inline const QString kPeriodLockedText =
     QStringLiteral("Kỳ làm việc đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được.");
 
 enum class TQorWriteAction { Insert, Edit, Delete, Approval };
+
+// Rows of another table a road changes besides the records it names: the statement that selects
+// their IDs (read again, locked, inside the write's transaction). Each changes its own voucher:
+// the row itself when the table is a voucher table, else the voucher its line belongs to.
+struct TQorTouchedRows
+{
+    QString Table;
+    QString IdsSql;
+};
 
 struct TQorWriteRequest
 {
@@ -36,6 +54,14 @@ struct TQorWriteRequest
     TQorCardDetails Card;
     // The stored records written; none for a new record.
     QList<qint64> IDs;
+    // A statement selecting the IDs instead (read again by every check, so a check inside the
+    // write's transaction sees the rows as they are then, vouchers added meanwhile included).
+    QString IdsSql;
+    // Rows of other tables the write changes.
+    QList<TQorTouchedRows> Touched;
+    // Read the rows checked FOR UPDATE and their periods LOCK IN SHARE MODE: set inside the
+    // write's own transaction, so that no other client changes a lock between check and write.
+    bool LockRows = false;
     // Vouchers are held by their own lock and their period's.
     bool Voucher = false;
     // The period a new voucher goes into; 0: the working period.
@@ -59,6 +85,9 @@ struct TQorWriteVerdict
     // The first refusal met, its kind and its message.
     TQorRefusal Refused = TQorRefusal::None;
     QString Message;
+    // What holds the first refusal when it is not the record named: the linked or changed
+    // voucher, in words shown under the message.
+    QString Holder;
     int RefusedCount = 0;
 
     bool Passed() const { return Refused == TQorRefusal::None; }
@@ -81,6 +110,28 @@ void ShowRefusal(const TQorWriteVerdict &AVerdict);
 
 // All or nothing: true when every record passes; else the first refusal is shown.
 bool PassWriteGate(TQorConnection &AConnection, const TQorWriteRequest &ARequest);
+
+// The refusal's text as ShowRefusal shows it.
+QString RefusalText(const TQorWriteVerdict &AVerdict);
+
+// A refusal met inside a caller's transaction: its text is the refusal's; the caller rolls back.
+class TQorWriteRefused : public std::runtime_error
+{
+public:
+    explicit TQorWriteRefused(const TQorWriteVerdict &AVerdict);
+    TQorWriteVerdict Verdict;
+};
+
+// The write as a whole: inside a transaction of its own (or the caller's, when one is open), the
+// gate checks ARequest again with LockRows; when it passes (every record with AAllOrNothing,
+// else at least one), AWrite writes what passed and answers whether it wrote. A refusal in a
+// transaction of its own is rolled back and shown, and the answer is false; in the caller's
+// transaction it raises TQorWriteRefused. AVerdict, when given, gets the verdict of that check.
+bool RunGatedWrite(TQorConnection &AConnection, const TQorWriteRequest &ARequest, bool AAllOrNothing,
+                   const std::function<bool(const TQorWriteVerdict &)> &AWrite, TQorWriteVerdict *AVerdict = nullptr);
+
+// The IDs as a list's text ("1,2,3"), for a statement's IN.
+QString IdListText(const QList<qint64> &AIDs);
 
 // A road with no form open: the rights of ACommandID for the signed-in user, the table, the IDs.
 TQorWriteRequest WriteRequestForCommand(TQorConnection &AConnection, int ACommandID, const QString &ATable,

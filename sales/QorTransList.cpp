@@ -723,12 +723,7 @@ int TfrmTransList::DoRecordStatus(int AStatusID, const QString &AIDs)
     if (IsEmptyIdList(AIDs) || !Connection())
         return 0;
     const bool isInvoice = CardDetails().TABLENAME.compare(kInvoiceHeader, Qt::CaseInsensitive) == 0;
-    int walked = 0;
-    for (const QString &piece : SqlIdList(AIDs).split(u',', Qt::SkipEmptyParts)) {
-        SetTransStatus(*Connection(), CardDetails(), piece.toInt(), AStatusID, isInvoice);
-        ++walked;
-    }
-    return walked;
+    return SetTransStatuses(*Connection(), CardDetails(), IdsOfList(AIDs), AStatusID, isInvoice);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -58,6 +58,38 @@ bool SetTransStatus(TQorConnection &AConnection, const TQorCardDetails &ACardDet
     return rowsFound(AConnection, AConnection.ExecuteDirect(sql)) > 0;
 }
 
+int SetTransStatuses(TQorConnection &AConnection, const TQorCardDetails &ACardDetails, const QList<qint64> &AIDs,
+                     int AStatusID, bool AIsInvoice)
+{
+    if (AIDs.isEmpty())
+        return 0;
+    QStringList list;
+    for (const qint64 id : AIDs)
+        list << QString::number(id);
+    const QString ids = list.join(u',');
+    const QString header = SqlIdent(ACardDetails.TABLENAME);
+    const QString column = AIsInvoice ? QStringLiteral("INVOICEHEADER_ID") : QStringLiteral("ORDERHEADER_ID");
+    const QString user = QString::number(UserDetails.UserID);
+    // The statuses, then each voucher's history row for the status: the first one it has is
+    // refreshed, or one is added, in the order the vouchers were given (so their IDs follow it).
+    AConnection.ExecuteDirect(QStringLiteral("UPDATE %1 SET STATUS_ID=%2 WHERE ID IN (%3)").arg(header).arg(AStatusID).arg(ids));
+    AConnection.ExecuteDirect(
+        QStringLiteral("UPDATE tblinvoicestatus s INNER JOIN (SELECT MIN(x.ID) AS ID FROM tblinvoicestatus x INNER JOIN %1 h ON "
+                       "h.ID = x.%2 WHERE x.%2 IN (%3) AND x.STATUS_ID=%4 GROUP BY x.%2) f ON f.ID = s.ID SET s.USER_ID=%5, "
+                       "s.MODIFYTIME=now()")
+            .arg(header, column, ids)
+            .arg(AStatusID)
+            .arg(user));
+    AConnection.ExecuteDirect(
+        QStringLiteral("INSERT INTO tblinvoicestatus (%1, STATUS_ID, USER_ID, MODIFYTIME) SELECT h.ID, %2, %3, now() FROM %4 h "
+                       "WHERE h.ID IN (%5) AND NOT EXISTS (SELECT 1 FROM tblinvoicestatus x WHERE x.%1 = h.ID AND "
+                       "x.STATUS_ID=%2) ORDER BY FIELD(h.ID, %5)")
+            .arg(column)
+            .arg(AStatusID)
+            .arg(user, header, ids));
+    return int(AIDs.size());
+}
+
 bool CanApprove(const TQorCardDetails &ACardDetails)
 {
     return UserDetails.IsAdmin || ACardDetails.RightDetails.APPROVAL;

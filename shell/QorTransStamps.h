@@ -25,6 +25,12 @@ QString GetTransStampSQL(bool AIsEdit);
 bool SetTransStatus(TQorConnection &AConnection, const TQorCardDetails &ACardDetails, int AID, int AStatusID,
                     bool AIsInvoice);
 
+// SetTransStatus for the vouchers AIDs as one change of three statements (statuses, refreshed
+// history rows, added history rows), writing what SetTransStatus writes for each in turn. Answers
+// the vouchers given; run inside the caller's transaction.
+int SetTransStatuses(TQorConnection &AConnection, const TQorCardDetails &ACardDetails, const QList<qint64> &AIDs,
+                     int AStatusID, bool AIsInvoice);
+
 // Whether the signed-in user may change a voucher's status: an administrator, or the APPROVAL
 // right of the form's command.
 bool CanApprove(const TQorCardDetails &ACardDetails);
