@@ -14,6 +14,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorAccessLists.h"
 #include "shell/QorCustomCardDetailsRights.h"
+#include "shell/QorUserReach.h"
 
 #include <QTreeWidget>
 
@@ -270,6 +271,80 @@ TEST_F(ClerkSidewaysTest, TheStoreAndCompanyListsShowTheClerkHisOwn)
     UserDetails.IsAdmin = true;
     EXPECT_TRUE(listed(ctStock, false).contains(kOtherStore));
     EXPECT_TRUE(listed(ctCompany, false).contains(kHue));
+}
+
+// Three ways the clerk's reach can look wider than it is, each set up beside binh's group (store
+// 9731) and the group "Thu ngân Huế" (his own rights and store 6, but company 9751 instead of his),
+// whose user is cuong: a group of his switched off after he signed in that still holds store 9731;
+// nothing beyond him but the company; his group holding no store at all. In each, changing the
+// colleague's user is refused with what that group holds beyond him, and the store or company it
+// holds is not his to hand out.
+TEST_F(ClerkSidewaysTest, HisReachCountsNoSwitchedOffGroupAndEveryCompanyAndNoStoreIsNotEveryStore)
+{
+    constexpr int kOld = 9704, kHueCashiers = 9705, kCuong = 9713;
+    Exec(QStringLiteral(
+             "INSERT INTO tblgroup (ID, NAME, ISADMIN, INACTIVE, TRANSVIEWTYPE, TIMETOLOCKTRANS, USER_ID) VALUES"
+             " (%1, 'Thu ngân cũ', 0, 0, 4, -1, 1), (%2, 'Thu ngân Huế', 0, 0, 4, -1, 1);"
+             "INSERT INTO tblgroupfunction (GROUP_ID, COMMAND_ID, MENU, VIEW, PRINT, `INSERT`, EDIT, `DELETE`, APPROVAL)"
+             " SELECT %2, COMMAND_ID, MENU, VIEW, PRINT, `INSERT`, EDIT, `DELETE`, APPROVAL FROM tblgroupfunction"
+             " WHERE GROUP_ID = %3;"
+             "INSERT INTO tblcardcard (TABLENAME, CARD_ID, COMPANY_ID) VALUES ('tblgroup', %1, 1), ('tblgroup', %2, %4);"
+             "INSERT INTO tblcardcard (TABLENAME, CARD_ID, GROUP_ID) VALUES ('tblstock', %5, %1), ('tblstock', 6, %2);"
+             "INSERT INTO tbluser (ID, NAME, PASSWORD, EMPLOYEE_ID, INACTIVE, USER_ID) VALUES (%6, 'cuong', 'x', 501, 0, 1);"
+             "INSERT INTO tblusergroup (USER_ID, GROUP_ID) VALUES (%6, %2)")
+             .arg(kOld)
+             .arg(kHueCashiers)
+             .arg(kCashiers)
+             .arg(kHue)
+             .arg(kOtherStore)
+             .arg(kCuong));
+    const QString hueHolds = QStringLiteral("nhóm \"Thu ngân Huế\" có công ty \"Chi nhánh Huế\" mà bạn không có");
+    const QString otherStore = QStringLiteral("kho \"Kho Thủ Đức\"");
+    struct Case
+    {
+        const char *what;
+        QString beforeSignIn, afterSignIn, undo;
+        qint64 colleague;
+        QString holds;
+        QList<int> storesHandedOut, companiesHandedOut;
+        QString beyond;
+    };
+    const Case cases[] = {
+        {"a switched-off group of his holds store 9731",
+         QStringLiteral("INSERT INTO tblusergroup (USER_ID, GROUP_ID) VALUES (%1, %2)").arg(kClerk).arg(kOld),
+         QStringLiteral("UPDATE tblgroup SET INACTIVE = 1 WHERE ID = %1").arg(kOld),
+         QStringLiteral("DELETE FROM tblusergroup WHERE USER_ID = %1 AND GROUP_ID = %2").arg(kClerk).arg(kOld), kBinh,
+         kColleagues, {kOtherStore}, {}, otherStore},
+        {"a group beyond him by its company alone", QString(), QString(), QString(), kCuong, hueHolds, {}, {kHue},
+         QStringLiteral("công ty \"Chi nhánh Huế\"")},
+        {"his group holds no store",
+         QStringLiteral("DELETE FROM tblcardcard WHERE TABLENAME = 'tblstock' AND CARD_ID = 6 AND GROUP_ID = %1").arg(kCashiers),
+         QString(),
+         QStringLiteral("INSERT INTO tblcardcard (TABLENAME, CARD_ID, GROUP_ID) VALUES ('tblstock', 6, %1)").arg(kCashiers),
+         kBinh, kColleagues, {kOtherStore}, {}, otherStore},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.beforeSignIn.isEmpty())
+            Exec(c.beforeSignIn);
+        ASSERT_EQ(GetLoginUser(*cnn, QStringLiteral("lan"), kPassword, UserDetails), lrSignedIn);
+        if (!c.afterSignIn.isEmpty())
+            Exec(c.afterSignIn);
+        before = tables();
+        sink.clear();
+        TfrmUser &colleague = openUser(c.colleague);
+        colleague.memNOTE->setPlainText(QStringLiteral("lan ghi chú"));
+        colleague.DoDirty(nullptr, true);
+        save();
+        EXPECT_EQ(lastText(), QStringLiteral("Bạn không được sửa người truy cập này: người này thuộc ") + c.holds + u'.');
+        EXPECT_EQ(tables(), before) << "nothing written";
+        const QString handedOut = !c.storesHandedOut.isEmpty() ? StoreBeyondEditor(*cnn, UserDetails, c.storesHandedOut)
+                                                               : CompanyBeyondEditor(*cnn, UserDetails, c.companiesHandedOut);
+        EXPECT_EQ(handedOut, c.beyond);
+        if (!c.undo.isEmpty())
+            Exec(c.undo);
+        Exec(QStringLiteral("UPDATE tblgroup SET INACTIVE = 0 WHERE ID = %1").arg(kOld));
+    }
 }
 
 } // namespace
