@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -20,6 +21,26 @@ namespace {
 
 const QString kQuitQuestion =
     QStringLiteral("Bạn chưa đăng nhập lại.\r\nBạn có muốn thoát khỏi chương trình không?");
+
+// Closes the windows of the session: the forms shown as windows of their own (a card or voucher
+// opened from a list or a centre), then the tabs but the command centres. Each form asks as it
+// does when its user closes it (a voucher with unsaved edits asks whether to save); false, and
+// the form stays in front, when one stays open.
+bool CloseSessionWindows(TfrmMain &AMain)
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != &AMain && w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            windows << w;
+    for (const QPointer<QWidget> &w : windows) {
+        if (w && w->isVisible() && !w->close()) {
+            w->raise();
+            w->activateWindow();
+            return false;
+        }
+    }
+    return AMain.CloseTabForms(true);
+}
 
 } // namespace
 
@@ -36,6 +57,12 @@ void TfrmMain::DoLogOff()
     const QString database = SessionInfo[lrDatabase].toString();
     const QString user = SessionInfo[lrUserName].toString();
     const QString server = SessionInfo[lrServer].toString();
+    // Nothing of this session stays on screen for whoever signs in next: its windows close
+    // first, and a user who keeps one open (Cancel to saving a voucher) stays signed in.
+    const bool closed = CloseSessionWindows(*this);
+    UpdateBackground();
+    if (!closed)
+        return;
     // The previous session is out of sight while the dialog asks who signs in.
     ShowSession(false);
     bool signedIn = false;

@@ -1,11 +1,13 @@
 // The login as a first user meets it, driven by keys and clicks: the database list without the
 // server's own databases, the special entries read whole, a wrong password replaced by the next
-// typing, and the log off that hides the previous session and does not end the program on Esc.
+// typing, and the log off that closes the user's windows, hides the previous session and does not
+// end the program on Esc.
 #include "KeyTyping.h"
 #include "LoginFixture.h"
 
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
+#include "controls/QorMsgBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorConnectToServer.h"
@@ -15,12 +17,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QPushButton>
@@ -218,4 +222,73 @@ TEST_F(LoginUseTest, TheLoginPanelNamesTheUserAndOffersTheAccountAndSigningOut)
     EXPECT_TRUE(loginAsked);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(panel->text(), QStringLiteral("admin"));
+}
+
+// A form with edits not yet saved: closing it asks whether to save them, and Cancel keeps it open.
+class EditedForm : public QWidget
+{
+public:
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent *AEvent) override
+    {
+        ++asked;
+        if (MsgBox(QStringLiteral("Bạn có muốn lưu lại thay đổi không?"), win::MB_YESNOCANCEL) == win::IDCANCEL)
+            AEvent->ignore();
+    }
+};
+
+// Log off closes the user's windows before the login box shows: a voucher in its tab and a card
+// in a window of its own are gone behind the box. The voucher asks as it does when closed; Cancel
+// keeps it, and then the user stays signed in and no login box shows.
+TEST_F(LoginUseTest, LogOffClosesTheUsersWindowsBeforeTheLoginShowsAndStopsWhenOneStays)
+{
+    std::unique_ptr<TfrmMain> signedIn = signedInMain();
+    ASSERT_TRUE(signedIn);
+    TfrmMain &main = *signedIn;
+    auto *splitter = main.findChild<QSplitter *>(QStringLiteral("LeftSplitter"));
+    QPointer<EditedForm> voucher = new EditedForm;
+    ASSERT_GE(main.AddChildForm(voucher), 0);
+    QPointer<QWidget> card = new QWidget;
+    card->setAttribute(Qt::WA_DeleteOnClose);
+    card->show();
+
+    // Cancel to saving: the voucher stays, the session too, and nobody is asked to sign in.
+    sink.clear();
+    sink.answer(win::IDCANCEL);
+    {
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner inUse(runner);
+        main.MenuAction(QStringLiteral("&Log off"))->trigger();
+        EXPECT_EQ(runner.opened(), 0);
+    }
+    ASSERT_TRUE(voucher);
+    EXPECT_EQ(voucher->asked, 1);
+    EXPECT_EQ(main.TabCount(), 1);
+    EXPECT_TRUE(splitter->isVisible());
+    EXPECT_TRUE(main.statusBar()->isVisible());
+
+    // No to saving: every window is gone before the login box shows.
+    card = new QWidget;
+    card->setAttribute(Qt::WA_DeleteOnClose);
+    card->show();
+    sink.clear();
+    sink.answer(win::IDNO);
+    int tabsBehindTheBox = -1;
+    bool cardBehindTheBox = true;
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &dialog) {
+        tabsBehindTheBox = main.TabCount();
+        cardBehindTheBox = card && card->isVisible();
+        static_cast<TfrmConnectToServer &>(dialog).cmdConnect->click();
+    });
+    ui::ScopedModalRunner inUse(runner);
+    main.MenuAction(QStringLiteral("&Log off"))->trigger();
+    EXPECT_EQ(runner.opened(), 1);
+    EXPECT_EQ(tabsBehindTheBox, 0);
+    EXPECT_FALSE(cardBehindTheBox);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.StatusPanel(1)->text(), QStringLiteral("Đăng nhập: admin"));
+    EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();
 }
