@@ -1,6 +1,7 @@
 // Writes whose values the server would cut or mangle fail, naming the column; what a
 // transaction wrote before is rolled back by the caller, so nothing cut stays stored.
 #include "UserTablesFixture.h"
+#include "support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,32 @@ TEST_F(QorLostValuesTest, AWriteOutsideATransactionThatLosesAValueKeepsNothing)
     EXPECT_FALSE(cnn.InTransaction());
     EXPECT_EQ(cnn.LastInsertID(), Scalar(QStringLiteral("SELECT ID FROM tblmoney")).toLongLong());
     EXPECT_GT(cnn.LastInsertID(), 0);
+}
+
+// The same batch, the first write after the session was lost: the text runs on a new session in a
+// transaction of its own all the same, so that the insert of 2,500,000 goes back with the update
+// of RATE to 1E20, which DECIMAL(20,4) cannot hold. The session is lost inside the caller's
+// transaction (the caller hears of it and the handle is dropped) or between two writes (the
+// connection finds out on the batch itself).
+TEST_F(QorLostValuesTest, ABatchAfterALostConnectionThatLosesAValueKeepsNothing)
+{
+    Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tblmoney (ID INT AUTO_INCREMENT PRIMARY KEY, RATE DECIMAL(20,4), "
+                        "AMOUNT DECIMAL(30,4)); DELETE FROM tblmoney"));
+    Exec(QStringLiteral("INSERT INTO tblcustomer (ID, CODE, NAME) VALUES (1, 'KH01', 'Cửa hàng Hoa Mai')"));
+    for (const bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction ? "lost inside a transaction" : "lost between writes");
+        if (inTransaction) {
+            cnn.StartTransaction();
+            KillSession(qint64(cnn.Native().ThreadId()));
+            EXPECT_THROW(cnn.ExecuteDirect(QStringLiteral("UPDATE tblcustomer SET NAME = 'x' WHERE ID = 1")), dac::DbError);
+            cnn.Rollback();
+        } else {
+            KillSession(qint64(cnn.Native().ThreadId()));
+        }
+        expectNothingKept(
+            refusal("INSERT INTO tblmoney SET RATE = 25000, AMOUNT = 2500000; UPDATE tblmoney SET RATE = 1E20", false),
+            "RATE");
+    }
 }
 
 // The server keeps the warnings of a text's last statement only: a rate of 20 digits clamped into
