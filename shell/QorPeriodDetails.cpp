@@ -180,28 +180,38 @@ QString TfrmPeriodDetails::PeriodText() const
     return QStringLiteral("%1 (từ ngày %2)").arg(edtNAME->text(), dedDATE->text());
 }
 
-bool TfrmPeriodDetails::PassVoucherGate(TQorWriteAction AAction, const QString &ATable, const QString &AWhere,
-                                        int AIntoPeriod)
+TQorWriteRequest TfrmPeriodDetails::VoucherRequest(TQorWriteAction AAction, const QString &ATable, const QString &AWhere)
 {
     // The tools write vouchers, not this period's row: the command's rights, each voucher's locks.
     TQorWriteRequest request = WriteRequestForCommand(*Connection(), CardDetails().CommandInfo.COMMAND_ID, ATable, AAction);
     request.Voucher = true;
-    const auto found = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT ID FROM %1 WHERE %2").arg(SqlIdent(ATable), AWhere));
-    for (found->First(); !found->Eof(); found->Next())
-        request.IDs << found->Fields(0).AsLargeInt();
-    if (!::PassWriteGate(*Connection(), request))
-        return false;
-    if (AIntoPeriod <= 0)
-        return true;
-    // The vouchers arrive in the target period as vouchers made there would: its lock, with the
-    // right of the move itself.
-    TQorWriteRequest arriving = request;
-    arriving.Action = TQorWriteAction::Insert;
-    arriving.Card.RightDetails.INSERT = request.Card.RightDetails.EDIT;
-    arriving.IDs.clear();
-    arriving.PeriodID = AIntoPeriod;
-    return ::PassWriteGate(*Connection(), arriving);
+    request.IdsSql = QStringLiteral("SELECT ID FROM %1 WHERE %2").arg(SqlIdent(ATable), AWhere);
+    return request;
 }
+
+TQorWriteRequest TfrmPeriodDetails::ArrivingRequest(const TQorWriteRequest &AMoved, int AIntoPeriod)
+{
+    TQorWriteRequest arriving = AMoved;
+    arriving.Action = TQorWriteAction::Insert;
+    arriving.Card.RightDetails.INSERT = AMoved.Card.RightDetails.EDIT;
+    arriving.IDs.clear();
+    arriving.IdsSql.clear();
+    arriving.PeriodID = AIntoPeriod;
+    return arriving;
+}
+
+namespace {
+
+// A second request checked inside the first one's write: its refusal rolls the write back and is
+// shown after it.
+bool passesWithin(TQorConnection &ACnn, TQorWriteRequest ARequest, TQorWriteVerdict &ARefusal)
+{
+    ARequest.LockRows = true;
+    ARefusal = CheckWrite(ACnn, ARequest);
+    return ARefusal.Passed();
+}
+
+} // namespace
 
 void TfrmPeriodDetails::cmdChangePeriodClick()
 {
@@ -211,16 +221,33 @@ void TfrmPeriodDetails::cmdChangePeriodClick()
         return;
     }
     const qint64 from = GetCardID();
-    if (!PassVoucherGate(TQorWriteAction::Edit, QStringLiteral("tblinvoiceheader"), QStringLiteral("PERIOD_ID=%1").arg(from),
-                         int(target.ID)))
+    TQorConnection &cnn = *Connection();
+    const TQorWriteRequest moved = VoucherRequest(TQorWriteAction::Edit, QStringLiteral("tblinvoiceheader"),
+                                                  QStringLiteral("PERIOD_ID=%1").arg(from));
+    const TQorWriteRequest arriving = ArrivingRequest(moved, int(target.ID));
+    if (!::PassWriteGate(cnn, moved) || !::PassWriteGate(cnn, arriving))
         return;
     if (MsgBox(QStringLiteral("Bạn có chắc chắn muốn ĐỔI KỲ các chứng từ trong kỳ hiện tại - \"%1\" không?").arg(PeriodText()),
                kYesNoWarning)
         != kYes)
         return;
-    const int moved = Connection()->ExecuteDirect(
-        QStringLiteral("UPDATE tblinvoiceheader SET PERIOD_ID = %1 WHERE PERIOD_ID=%2;").arg(target.ID).arg(from));
-    MsgBox(QStringLiteral("Đã thay đổi %1 chứng từ.").arg(moved), kInformation);
+    // Asked again inside the move, the vouchers and both periods read FOR UPDATE: a voucher locked
+    // or added while the question was open counts, and only the vouchers checked are moved.
+    int count = 0;
+    TQorWriteVerdict refusal;
+    const bool done = RunGatedWrite(cnn, moved, true, [&](const TQorWriteVerdict &APassed) {
+        if (!passesWithin(cnn, arriving, refusal))
+            return false;
+        count = APassed.Allowed.isEmpty()
+                    ? 0
+                    : cnn.ExecuteDirect(QStringLiteral("UPDATE tblinvoiceheader SET PERIOD_ID = %1 WHERE ID IN (%2);")
+                                            .arg(target.ID)
+                                            .arg(IdListText(APassed.Allowed)));
+        return true;
+    });
+    ShowRefusal(refusal);
+    if (done)
+        MsgBox(QStringLiteral("Đã thay đổi %1 chứng từ.").arg(count), kInformation);
 }
 
 void TfrmPeriodDetails::cmdDeleteClick()
@@ -237,37 +264,40 @@ void TfrmPeriodDetails::cmdDeleteClick()
     const QString vouchers = QStringLiteral("PERIOD_ID=") + scope
                              + (types.isEmpty() ? QStringLiteral(" AND FALSE") : QStringLiteral(" AND (%1)").arg(types.join(QStringLiteral(" OR "))));
     const QString orders = QStringLiteral("PERIOD_ID=") + scope + (chkAllInvoices->isChecked() ? notOpening : QStringLiteral(" AND FALSE"));
-    if (!PassVoucherGate(TQorWriteAction::Delete, QStringLiteral("tblinvoiceheader"), vouchers)
-        || !PassVoucherGate(TQorWriteAction::Delete, QStringLiteral("tblorderheader"), orders))
+    TQorConnection &cnn = *Connection();
+    const TQorWriteRequest deletedVouchers = VoucherRequest(TQorWriteAction::Delete, QStringLiteral("tblinvoiceheader"), vouchers);
+    TQorWriteRequest deletedOrders = VoucherRequest(TQorWriteAction::Delete, QStringLiteral("tblorderheader"), orders);
+    // The lines of other orders that name an order deleted here lose that name: they change their order.
+    deletedOrders.Touched << TQorTouchedRows{
+        QStringLiteral("tblorderdetails"),
+        QStringLiteral("SELECT od.ID FROM tblorderdetails od INNER JOIN tblorderheader oh ON od.ORDERHEADER_ID=oh.ID WHERE oh.")
+            + orders};
+    if (!::PassWriteGate(cnn, deletedVouchers) || !::PassWriteGate(cnn, deletedOrders))
         return;
     if (MsgBox(QStringLiteral("Bạn có chắc chắn muốn xóa các chứng từ trong kỳ \"%1\" không?").arg(PeriodText()), kYesNoWarning)
         != kYes)
         return;
     if (!chkAllInvoices->isChecked() && !chkOpen->isChecked())
         return;
-    TQorConnection &cnn = *Connection();
     int count = 0;
-    // All or nothing: a delete the server refuses half way leaves every voucher where it was, and
-    // one that crossed another save is run again whole.
-    RunInOwnTransaction(cnn, true, [&] {
+    TQorWriteVerdict refusal;
+    // All or nothing, asked again inside the delete with every voucher, order and line it reaches
+    // read FOR UPDATE; only the vouchers and orders checked there are deleted.
+    RunGatedWrite(cnn, deletedVouchers, true, [&](const TQorWriteVerdict &APassed) {
+        if (!passesWithin(cnn, deletedOrders, refusal))
+            return false;
         count = 0;
-        if (chkAllInvoices->isChecked()) {
-            cnn.ExecuteDirect(QStringLiteral("UPDATE tblorderheader SET ORDERHEADER_ID=NULL WHERE PERIOD_ID=") + scope
-                              + notOpening);
-            cnn.ExecuteDirect(
-                QStringLiteral("UPDATE tblorderdetails od INNER JOIN tblorderheader oh ON od.ORDERHEADER_ID=oh.ID SET "
-                               "od.ORDERHEADER_ID=NULL WHERE oh.PERIOD_ID=%1 AND oh.COMPANY_ID=%2 AND oh.TRANSTYPE_ID <> %3")
-                    .arg(period)
-                    .arg(CurrentCompanyID)
-                    .arg(kOpeningStockType));
-            cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblorderheader WHERE PERIOD_ID=") + scope + notOpening);
-            count += cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID=") + scope + notOpening);
+        if (!refusal.Allowed.isEmpty()) {
+            const QString ids = IdListText(refusal.Allowed);
+            cnn.ExecuteDirect(QStringLiteral("UPDATE tblorderheader SET ORDERHEADER_ID=NULL WHERE ID IN (%1)").arg(ids));
+            cnn.ExecuteDirect(QStringLiteral("UPDATE tblorderdetails SET ORDERHEADER_ID=NULL WHERE ORDERHEADER_ID IN (%1)").arg(ids));
+            cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblorderheader WHERE ID IN (%1)").arg(ids));
         }
-        if (chkOpen->isChecked())
-            count += cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID=") + scope
-                                       + QStringLiteral(" AND TRANSTYPE_ID = %1").arg(kOpeningStockType));
+        if (!APassed.Allowed.isEmpty())
+            count = cnn.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID IN (%1)").arg(IdListText(APassed.Allowed)));
         return true;
     });
+    ShowRefusal(refusal);
     if (count > 0)
         MsgBox(QStringLiteral("Đã xóa được %1 chứng từ.").arg(count), kInformation);
 }

@@ -54,5 +54,8 @@ private:
     // The vouchers (or orders) of ATable that AWhere selects, written by AAction with the rights of
     // the card's command; AIntoPeriod, when above 0, is the period they are moved into, held by its
     // lock as for a voucher made there. Shows the refusal.
-    bool PassVoucherGate(TQorWriteAction AAction, const QString &ATable, const QString &AWhere, int AIntoPeriod = 0);
+    // The gate's request for the vouchers of ATable that AWhere selects (read again by each check).
+    TQorWriteRequest VoucherRequest(TQorWriteAction AAction, const QString &ATable, const QString &AWhere);
+    // The vouchers arriving in AIntoPeriod, as vouchers made there would, with the move's right.
+    static TQorWriteRequest ArrivingRequest(const TQorWriteRequest &AMoved, int AIntoPeriod);
 };
