@@ -476,7 +476,7 @@ bool TfrmPurchaseInvoice::LoadLine(const TLineLoad &ALoad, dac::DataSet &ARow, c
     FillLineGoods(ARow, AItem, r);
     PutLineAccounts(ALoad, accounts, info, r);
     PutLineCards(ALoad, ARow, r, qtySign);
-    SetCell(icQty, r, TQorDecimal::Mul(decimalField(ARow, "QTY"), qtySign));
+    SetStoredCell(icQty, r, TQorDecimal::Mul(decimalField(ARow, "QTY"), qtySign));
     if (ALoad.OrderMode && !ALoad.OrderForm) {
         FIsLoadData = false;
         const bool kept = EditCellDone(grdTK, icItem, r, true) && EditCellDone(grdTK, icQty, r, true);
@@ -485,7 +485,7 @@ bool TfrmPurchaseInvoice::LoadLine(const TLineLoad &ALoad, dac::DataSet &ARow, c
         FIsLoadData = true;
     } else {
         // Costs are the cost engine's, in the book currency on the screen too.
-        SetCell(icUnitCost, r, decimalField(ARow, "UNITCOST"));
+        SetStoredCell(icUnitCost, r, decimalField(ARow, "UNITCOST"));
     }
     FillLinePrices(ALoad, ARow, r, qtySign);
     PutLineOrderAndObject(ALoad, ARow, r);
@@ -511,22 +511,22 @@ void TfrmPurchaseInvoice::FillLineAmounts(const TLineLoad &ALoad, dac::DataSet &
         grdTK->SetCells(col, r, QString());
     if (ALoad.OrderMode || ALoad.OrderForm) {
         if (!ALoad.Services)
-            SetCell(icImportTaxAmount, r, fromBook(ARow, "IMPORTTAXAMOUNT", rate));
-        SetCell(icTaxAmount, r, TQorDecimal::Mul(fromBook(ARow, "TAXAMOUNT", rate), dsign));
-        SetCell(icOtherCosts, r, fromBook(ARow, "OTHEREXPENSES", rate));
-        SetCell(icAmount, r, TQorDecimal::Mul(fromBook(ARow, "AMOUNT", rate), dsign));
+            SetStoredCell(icImportTaxAmount, r, fromBook(ARow, "IMPORTTAXAMOUNT", rate));
+        SetStoredCell(icTaxAmount, r, TQorDecimal::Mul(fromBook(ARow, "TAXAMOUNT", rate), dsign));
+        SetStoredCell(icOtherCosts, r, fromBook(ARow, "OTHEREXPENSES", rate));
+        SetStoredCell(icAmount, r, TQorDecimal::Mul(fromBook(ARow, "AMOUNT", rate), dsign));
     } else {
         for (int col : {icImportTaxAmount, icExciseTax, icEnvironmentTax, icInsurance, icTaxAmount, icTransport,
                         icOtherCosts}) {
             const TQorDecimal sum = AJournal.Sums.value(GetServiceID(col));
             if (!sum.IsZero())
-                SetCell(col, r, TQorDecimal::Mul(TQorDecimal::Div(sum, rate), dsign));
+                SetStoredCell(col, r, TQorDecimal::Mul(TQorDecimal::Div(sum, rate), dsign));
         }
         if (ALoad.SaleGoods && !AJournal.Sums.value(10).IsZero())
-            SetCell(icAmount, r, TQorDecimal::Mul(TQorDecimal::Div(AJournal.Sums.value(10), rate), dsign));
+            SetStoredCell(icAmount, r, TQorDecimal::Mul(TQorDecimal::Div(AJournal.Sums.value(10), rate), dsign));
     }
     // Signed as the amount is, so that a line taken back lowers its negative amount's size by it.
-    SetCell(icDiscount, r, TQorDecimal::Mul(fromBook(ARow, "DISCOUNTAMOUNT", rate), dsign));
+    SetStoredCell(icDiscount, r, TQorDecimal::Mul(fromBook(ARow, "DISCOUNTAMOUNT", rate), dsign));
 }
 
 TfrmPurchaseInvoice::TLineAccounts TfrmPurchaseInvoice::ReadLineAccounts(const TLineLoad &ALoad, dac::DataSet &ARow,
@@ -669,9 +669,9 @@ void TfrmPurchaseInvoice::PutLineCards(const TLineLoad &ALoad, dac::DataSet &ARo
         put(icStock, ctStock, "STOCK_ID", "CSTOCK", "NSTOCK");
         put(icStockIssue, ctStock, "STOCKISSUE_ID", "CSTOCKISSUE", "NSTOCKISSUE");
         put(icLocation, ctLocation, "LOCATION_ID", nullptr, "LOCATION_NAME");
-        SetCell(icRateQty, r, decimalField(ARow, "RATEQTY"));
-        SetCell(icActQty, r, TQorDecimal::Mul(decimalField(ARow, "ACTQTY"), AQtySign));
-        SetCell(icPrice2, r, fromBook(ARow, "ITEMSAMOUNT2", ALoad.Rate));
+        SetStoredCell(icRateQty, r, decimalField(ARow, "RATEQTY"));
+        SetStoredCell(icActQty, r, TQorDecimal::Mul(decimalField(ARow, "ACTQTY"), AQtySign));
+        SetStoredCell(icPrice2, r, fromBook(ARow, "ITEMSAMOUNT2", ALoad.Rate));
         SetCell(icAmount2, r, TQorDecimal::Mul(Cell(icPrice2, r), Cell(icActQty, r)));
     }
     put(icJob, ctJob, "JOB_ID", "CJOB", "NJOB");
@@ -681,13 +681,13 @@ void TfrmPurchaseInvoice::PutLineCards(const TLineLoad &ALoad, dac::DataSet &ARo
 void TfrmPurchaseInvoice::FillLinePrices(const TLineLoad &ALoad, dac::DataSet &ARow, int r, const TQorDecimal &AQtySign)
 {
     const TQorDecimal &rate = ALoad.Rate;
-    SetCell(icPrice, r, fromBook(ARow, "ITEMSAMOUNT", rate));
-    SetCell(icSalePrice, r, fromBook(ARow, "SALEPRICE", rate));
-    SetCell(icDiscountPercent, r, decimalField(ARow, "DISCOUNTPERCENT"));
-    SetCell(icDiscountUnit, r, fromBook(ARow, "DISCOUNTUNIT", rate));
+    SetStoredCell(icPrice, r, fromBook(ARow, "ITEMSAMOUNT", rate));
+    SetStoredCell(icSalePrice, r, fromBook(ARow, "SALEPRICE", rate));
+    SetStoredCell(icDiscountPercent, r, decimalField(ARow, "DISCOUNTPERCENT"));
+    SetStoredCell(icDiscountUnit, r, fromBook(ARow, "DISCOUNTUNIT", rate));
     if (TQorItemInfo *kept = LineInfo(r))
         kept->UnitPrice = Cell(icPrice, r).ToDouble();
-    SetCell(icQtyLoss, r, TQorDecimal::Mul(decimalField(ARow, "QTY_LOSS"), TQorDecimal(ALoad.Sign)));
+    SetStoredCell(icQtyLoss, r, TQorDecimal::Mul(decimalField(ARow, "QTY_LOSS"), TQorDecimal(ALoad.Sign)));
     const QDateTime lineDate = lineField(ARow, "BILLDATE").AsDateTime();
     grdTK->SetCells(icBillDate, r, lineDate.isValid() ? lineDate.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
     const QDateTime expiry = lineField(ARow, "EXPIREDDATE").AsDateTime();
@@ -695,7 +695,7 @@ void TfrmPurchaseInvoice::FillLinePrices(const TLineLoad &ALoad, dac::DataSet &A
     grdTK->SetCells(icPackage, r, lineField(ARow, "PACKAGE").AsString());
     grdTK->SetCells(icNote, r, lineField(ARow, "NOTEITEM").AsString());
     if (FKind.IsPurchase || ALoad.Services)
-        SetCell(icAmount, r, TQorDecimal::Mul(fromBook(ARow, "AMOUNT", rate), AQtySign));
+        SetStoredCell(icAmount, r, TQorDecimal::Mul(fromBook(ARow, "AMOUNT", rate), AQtySign));
 }
 
 void TfrmPurchaseInvoice::PutLineOrderAndObject(const TLineLoad &ALoad, dac::DataSet &ARow, int r)

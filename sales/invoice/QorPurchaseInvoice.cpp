@@ -845,6 +845,11 @@ void TfrmPurchaseInvoice::SetCell(int ACol, int ARow, TQorDecimal AValue)
     grdTK->SetDecimals(ACol, ARow, Decimals().Round(ACol, AValue));
 }
 
+void TfrmPurchaseInvoice::SetStoredCell(int ACol, int ARow, TQorDecimal AValue)
+{
+    grdTK->SetDecimals(ACol, ARow, AValue);
+}
+
 TInvoiceDecimals TfrmPurchaseInvoice::Decimals() const
 {
     TInvoiceDecimals d;

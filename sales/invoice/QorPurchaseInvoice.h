@@ -342,7 +342,11 @@ public:
     // A number cell of the line grid, exact (0 when the cell holds no number).
     TQorDecimal Cell(int ACol, int ARow) const;
     // Writes a number to a cell, rounded to the column's decimals.
+    // A value the form works out, rounded to its column's decimals.
     void SetCell(int ACol, int ARow, TQorDecimal AValue);
+    // A stored value (quantity, price, amount) as it was stored, every decimal kept: a price
+    // of 30,000.5 comes back as 30,000.5, not as the 30,001 of the currency's whole đồng.
+    void SetStoredCell(int ACol, int ARow, TQorDecimal AValue);
     TInvoiceDecimals Decimals() const;
     // Whether the line holds an item code.
     bool LineFilled(int ARow) const;

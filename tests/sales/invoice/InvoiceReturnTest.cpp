@@ -647,4 +647,29 @@ TEST_F(InvoiceReturnTest, ACustomersReturnTakesBackItsShareOfTheSalesDiscount)
     }
 }
 
+// A price stored with a decimal comes back with it: 100 bought at 30,000.5 are 100 × 30,000.5 =
+// 3,000,050. Opened again, the price is 30,000.5 (not the whole đồng 30,001) and the quantity
+// 100 typed again keeps 3,000,050. 20 sent back are 20 × 30,000.5 = 600,010 and their VAT 60,001:
+// the supplier is debited 660,011 and the goods leave at the 600,010 they came in at.
+TEST_F(InvoiceReturnTest, AStoredPriceWithADecimalComesBackWithIt)
+{
+    const qint64 purchase = bought(1, 1, {{kOil, "100", "30000.5"}});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 0+ITEMSAMOUNT, 0+AMOUNT FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(purchase)),
+              QStringLiteral("30000.5 3000050"));
+    {
+        auto again = voucher(40, 0, purchase);
+        EXPECT_EQ(again->Cell(icPrice, 1).ToString(), QStringLiteral("30000.5"));
+        EXPECT_EQ(again->Cell(icAmount, 1).ToString(), QStringLiteral("3000050"));
+        typeIn(*again, icQty, 1, QStringLiteral("100"));
+        EXPECT_EQ(again->Cell(icAmount, 1).ToString(), QStringLiteral("3000050"));
+        again->NotCloseQuery = true;
+    }
+    auto back = returnOf(purchase, 3, "20");
+    EXPECT_EQ(back->Cell(icPrice, 1).ToString(), QStringLiteral("30000.5"));
+    EXPECT_EQ(back->Cell(icAmount, 1).ToString(), QStringLiteral("-600010"));
+    EXPECT_EQ(back->Cell(icTaxAmount, 1).ToString(), QStringLiteral("-60001"));
+    saved(*back);
+    EXPECT_EQ(postings(back->GetCardID()), QStringLiteral("1331 0 60001 | 1561 0 600010 | 331 660011 0"));
+}
+
 } // namespace invsave
