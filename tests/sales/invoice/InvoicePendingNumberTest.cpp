@@ -9,6 +9,7 @@
 #include "util/QorMessageTypes.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 namespace invsave {
@@ -103,6 +104,118 @@ TEST_F(InvoicePendingNumberTest, OtherCostsLeftInTheirBoxWhenClosingAreRefusedOr
             ASSERT_GT(form->GetCardID(), 0);
             EXPECT_EQ(rows(QStringLiteral("SELECT 0+ORTHEREXPENSES FROM tblinvoiceheader WHERE ID = %1").arg(form->GetCardID())),
                       QStringLiteral("37512500"));
+        }
+        form->NotCloseQuery = true;
+        form->hide();
+    }
+}
+
+} // namespace invsave
+
+namespace invsave {
+
+// The same rule for a quantity still being typed into the grid: 10 sacks of rice at 750,000 đồng
+// on credit, in đồng, shown, with AText typed over the quantity 10 in the cell's editor.
+class InvoicePendingCellTest : public InvoiceSaveTest
+{
+protected:
+    auto riceInDong()
+    {
+        auto form = voucher(40, kCredit);
+        lines(*form, {{kRice, "10", "750000"}});
+        form->resize(1280, 760);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return form;
+    }
+    static QLineEdit *typeQuantity(Form &AForm, const QString &AText)
+    {
+        AForm.grdTK->setFocus(Qt::OtherFocusReason);
+        AForm.grdTK->EditCell(icQty, 1);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!editor)
+            return nullptr;
+        editor->selectAll();
+        QTest::keyClicks(editor, AText);
+        return editor;
+    }
+    // The saved quantity and amount of the voucher's only line.
+    QString savedLine(qint64 AID)
+    {
+        return rows(QStringLiteral("SELECT 0+QTY, 0+AMOUNT FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(AID));
+    }
+};
+
+struct PendingCase
+{
+    const char *typed;
+    const char *line;   // "quantity amount" saved; nullptr: refused, nothing written
+};
+
+// 12.5 × 750,000 = 9,375,000; 1,234.5 × 750,000 = 925,875,000. "12.34" groups two digits after the
+// thousands mark, "1,5,0" has two decimal marks: both refused, the cell keeps 10.
+const PendingCase kPendingCases[] = {
+    {"12,5", "12.5 9375000"}, {"1.234,5", "1234.5 925875000"}, {"12.34", nullptr}, {"1,5,0", nullptr}};
+
+// Saved with Ctrl+Enter and with the save button while the quantity is still being typed.
+TEST_F(InvoicePendingCellTest, AQuantityStillInItsCellIsTakenOrRefusedBySave)
+{
+    const qortest::VietnameseMarks desktop;
+    for (const bool button : {false, true}) {
+        for (const PendingCase &c : kPendingCases) {
+            SCOPED_TRACE(std::string(c.typed) + (button ? " button" : " Ctrl+Enter"));
+            auto form = riceInDong();
+            const QString before = savedRows();   // a purchase saved before changed the goods' last price
+            sink.clear();
+            QLineEdit *editor = typeQuantity(*form, QString::fromLatin1(c.typed));
+            ASSERT_NE(editor, nullptr);
+            if (button)
+                record(*form);
+            else
+                QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            if (c.line) {
+                ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+                ASSERT_GT(form->GetCardID(), 0);
+                EXPECT_EQ(savedLine(form->GetCardID()), QString::fromLatin1(c.line));
+                Exec(QStringLiteral("DELETE FROM tbljournaldetails; DELETE FROM tblstockreceive; DELETE FROM tblcositems;"
+                                    " DELETE FROM tblinvoicestatus; DELETE FROM tblinvoiceheader"));
+            } else {
+                EXPECT_EQ(texts(), QStringList{RefusedNumberText(QString::fromLatin1(c.typed))});
+                EXPECT_EQ(form->GetCardID(), 0);
+                EXPECT_EQ(savedRows(), before);
+                EXPECT_EQ(form->grdTK->Cells(icQty, 1), QStringLiteral("10"));
+                EXPECT_EQ(form->grdTK->Cells(icAmount, 1), QStringLiteral("7500000"));
+                EXPECT_EQ(editor->text(), QStringLiteral("10")) << "the editor shows the quantity it had";
+            }
+            form->NotCloseQuery = true;
+            form->hide();
+        }
+    }
+}
+
+// Closed with the quantity still being typed and Yes to saving: "1,5,0" is refused after the
+// question and the voucher stays open; "12,5" is saved, 12.5 × 750,000 = 9,375,000.
+TEST_F(InvoicePendingCellTest, AQuantityStillInItsCellWhenClosingIsTakenOrRefused)
+{
+    const qortest::VietnameseMarks desktop;
+    const QString asked = QStringLiteral("Chứng từ có sự thay đổi, bạn có muốn lưu không?");
+    const QString before = savedRows();
+    for (const PendingCase &c : {kPendingCases[3], kPendingCases[0]}) {
+        SCOPED_TRACE(c.typed);
+        auto form = riceInDong();
+        ASSERT_NE(typeQuantity(*form, QString::fromLatin1(c.typed)), nullptr);
+        sink.clear();
+        sink.answer(MsgType::kYes);
+        EXPECT_EQ(form->CloseQuery(), c.line != nullptr);
+        if (c.line) {
+            EXPECT_EQ(texts(), QStringList{asked});
+            ASSERT_GT(form->GetCardID(), 0);
+            EXPECT_EQ(savedLine(form->GetCardID()), QString::fromLatin1(c.line));
+        } else {
+            EXPECT_EQ(texts(), (QStringList{asked, RefusedNumberText(QString::fromLatin1(c.typed))}));
+            EXPECT_EQ(savedRows(), before);
+            EXPECT_EQ(form->grdTK->Cells(icQty, 1), QStringLiteral("10"));
         }
         form->NotCloseQuery = true;
         form->hide();
