@@ -112,7 +112,8 @@ TfrmImportData::TfrmImportData(QWidget *AParent)
     resize(1000, 600);
     auto *label = new QLabel(QStringLiteral("File:"), this);
     label->setGeometry(8, 8, 40, 24);
-    lblFile = new QLabel(QStringLiteral("link"), this);
+    // Empty until a file is chosen: the path of the chosen workbook.
+    lblFile = new QLabel(this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
     lblFile->setGeometry(52, 8, 640, 24);
     btnOpen = new QPushButton(QStringLiteral("Mở tệp nguồn"), this);
@@ -190,7 +191,10 @@ void TfrmImportData::btnOpenClick()
     dialog.setObjectName(QStringLiteral("openDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Microsoft Excel 2003 (*.xls *.XLS)"), QStringLiteral("Microsoft Excel 2007 (*.xlsx *.XLSX)")});
+    // The first filter, chosen when the dialog opens, lists every workbook kind the import reads.
+    dialog.setNameFilters({QStringLiteral("Microsoft Excel (*.xls *.xlsx *.xlsm *.XLS *.XLSX *.XLSM)"),
+                           QStringLiteral("Microsoft Excel 2003 (*.xls *.XLS)"),
+                           QStringLiteral("Microsoft Excel 2007 (*.xlsx *.xlsm *.XLSX *.XLSM)")});
     if (ui::runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     OpenWorkbook(dialog.selectedFiles().constFirst());

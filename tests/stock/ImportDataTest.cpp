@@ -5,10 +5,14 @@
 
 #include "controls/QorComboBox.h"
 #include "platform/office/Workbook.h"
+#include "platform/ui/ModalRunner.h"
 #include "stock/QorImportData.h"
 #include "support/ProgressLog.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace stocktest;
@@ -244,3 +248,30 @@ TEST_F(ImportDataTest, ALongLoadShowsItsRowsMoving)
 
 } // namespace
 
+
+// Before a file is chosen the window names none; the open dialog comes up on a filter that lists
+// every workbook kind the import reads, old and new, in either case of letters, and nothing else.
+TEST_F(ImportDataTest, TheOpenDialogComesUpListingEveryWorkbookKindItReads)
+{
+    auto f = std::make_unique<TfrmImportData>();
+    TQorCardDetails d = details(115);
+    f->construct(nullptr, d, &cnn());
+    EXPECT_EQ(f->lblFile->text(), QString());
+    QStringList listed;
+    ui::ScriptedModalRunner runner;
+    runner.then([&](QDialog &dialog) {
+        auto &files = static_cast<QFileDialog &>(dialog);
+        const QString chosen = files.selectedNameFilter();
+        const QString patterns = chosen.mid(chosen.indexOf(u'(') + 1).chopped(1);
+        for (const char *name : {"so.xls", "so.xlsx", "so.xlsm", "SO.XLSX", "so.csv", "so.txt"})
+            if (QDir::match(patterns.split(u' '), QString::fromLatin1(name)))
+                listed << QString::fromLatin1(name);
+        dialog.reject();
+    });
+    ui::ScopedModalRunner inUse(runner);
+    f->btnOpenClick();
+    EXPECT_EQ(runner.opened(), 1);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("so.xls"), QStringLiteral("so.xlsx"), QStringLiteral("so.xlsm"),
+                                   QStringLiteral("SO.XLSX")}));
+    EXPECT_EQ(f->lblFile->text(), QString());
+}
