@@ -303,7 +303,7 @@ void TfrmCoreCardList::DeleteChosen(QObject *ASender, bool &ADefault, bool &ADel
         int deleted = 0;
         TQorWriteVerdict written;
         RunGatedWrite(
-            *Connection(), WriteRequest(TQorWriteAction::Delete, ids), false,
+            *Connection(), WriteRequest(TQorWriteAction::Delete, ids), TQorGatePass::AnyPassed,
             [&](const TQorWriteVerdict &APassed) {
                 ADefault = true;
                 deleted = DeleteRows(IdListText(APassed.Allowed), ADefault);
@@ -490,7 +490,7 @@ void TfrmCoreCardList::DoApproveStatus(QAction *ASender)
     int changed = 0;
     TQorWriteVerdict written;
     RunGatedWrite(
-        *Connection(), WriteRequest(TQorWriteAction::Approval, CardDetails().ListIDs), false,
+        *Connection(), WriteRequest(TQorWriteAction::Approval, CardDetails().ListIDs), TQorGatePass::AnyPassed,
         [&](const TQorWriteVerdict &APassed) {
             changed = DoRecordStatus(ASender->data().toInt(), IdListText(APassed.Allowed));
             return changed > 0;

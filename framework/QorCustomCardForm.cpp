@@ -458,7 +458,7 @@ void TfrmCustomCard::DotrcarddetailsDelete(QObject *, bool &ADefault, bool &ADel
             // Asked again inside the delete's transaction: what changed while the question was open
             // counts, and the rows the schema deletes with the card pass too.
             const qint64 id = GetCardID();
-            const bool deleted = RunGatedWrite(*Connection(), WriteRequest(TQorWriteAction::Delete), true, [&](const TQorWriteVerdict &) {
+            const bool deleted = RunGatedWrite(*Connection(), WriteRequest(TQorWriteAction::Delete), TQorGatePass::AllOrNothing, [&](const TQorWriteVerdict &) {
                 return Connection()->ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE ID=%2")
                                                        .arg(SqlIdent(CardDetails().TABLENAME))
                                                        .arg(id)) > 0;

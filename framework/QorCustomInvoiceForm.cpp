@@ -527,7 +527,7 @@ void TfrmCustomInvoice::DotrcarddetailsDelete(QObject *, bool &, bool &ADeleted)
             // and those whose lines name it read FOR UPDATE: a lock set while the question was open
             // holds them all.
             const qint64 id = GetCardID();
-            ADeleted = RunGatedWrite(cnn, WriteRequest(TQorWriteAction::Delete), true, [&](const TQorWriteVerdict &) {
+            ADeleted = RunGatedWrite(cnn, WriteRequest(TQorWriteAction::Delete), TQorGatePass::AllOrNothing, [&](const TQorWriteVerdict &) {
                 if (table.compare(QStringLiteral("tblinvoiceheader"), Qt::CaseInsensitive) == 0)
                     return DeleteVoucherAndRecalc(cnn, CurrentPeriodID, int(id), true);
                 return cnn.ExecuteDirect(QStringLiteral("DELETE FROM `%1` WHERE ID=%2").arg(SqlIdent(table)).arg(id)) > 0;

@@ -288,7 +288,7 @@ TQorWriteRefused::TQorWriteRefused(const TQorWriteVerdict &AVerdict)
 {
 }
 
-bool RunGatedWrite(TQorConnection &AConnection, const TQorWriteRequest &ARequest, bool AAllOrNothing,
+bool RunGatedWrite(TQorConnection &AConnection, const TQorWriteRequest &ARequest, TQorGatePass APass,
                    const std::function<bool(const TQorWriteVerdict &)> &AWrite, TQorWriteVerdict *AVerdict)
 {
     TQorWriteRequest locked = ARequest;
@@ -299,7 +299,11 @@ bool RunGatedWrite(TQorConnection &AConnection, const TQorWriteRequest &ARequest
     const bool written = RunInOwnTransaction(AConnection, true, [&] {
         verdict = CheckWrite(AConnection, locked);
         const bool stored = locked.Action != TQorWriteAction::Insert;
-        refused = AAllOrNothing ? !verdict.Passed() : (stored && verdict.Allowed.isEmpty() && !verdict.Passed());
+        switch (APass) {
+        case TQorGatePass::AllOrNothing: refused = !verdict.Passed(); break;
+        case TQorGatePass::AnyPassed: refused = stored && verdict.Allowed.isEmpty() && !verdict.Passed(); break;
+        case TQorGatePass::WhatPasses: refused = false; break;
+        }
         if (refused) {
             if (callers)
                 throw TQorWriteRefused(verdict);

@@ -122,12 +122,19 @@ public:
     TQorWriteVerdict Verdict;
 };
 
+// What a write needs of the gate's verdict to go ahead.
+enum class TQorGatePass {
+    AllOrNothing, // every record passes
+    AnyPassed,    // at least one record passes (a list's delete: the others are counted)
+    WhatPasses    // the write takes what passed, nothing too, and names what it left itself
+};
+
 // The write as a whole: inside a transaction of its own (or the caller's, when one is open), the
-// gate checks ARequest again with LockRows; when it passes (every record with AAllOrNothing,
-// else at least one), AWrite writes what passed and answers whether it wrote. A refusal in a
-// transaction of its own is rolled back and shown, and the answer is false; in the caller's
-// transaction it raises TQorWriteRefused. AVerdict, when given, gets the verdict of that check.
-bool RunGatedWrite(TQorConnection &AConnection, const TQorWriteRequest &ARequest, bool AAllOrNothing,
+// gate checks ARequest again with LockRows; when it passes as APass asks, AWrite writes what
+// passed and answers whether it wrote. A refusal in a transaction of its own is rolled back and
+// shown, and the answer is false; in the caller's transaction it raises TQorWriteRefused.
+// AVerdict, when given, gets the verdict of that check.
+bool RunGatedWrite(TQorConnection &AConnection, const TQorWriteRequest &ARequest, TQorGatePass APass,
                    const std::function<bool(const TQorWriteVerdict &)> &AWrite, TQorWriteVerdict *AVerdict = nullptr);
 
 // The IDs as a list's text ("1,2,3"), for a statement's IN.

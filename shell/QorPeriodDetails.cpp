@@ -235,7 +235,7 @@ void TfrmPeriodDetails::cmdChangePeriodClick()
     // or added while the question was open counts, and only the vouchers checked are moved.
     int count = 0;
     TQorWriteVerdict refusal;
-    const bool done = RunGatedWrite(cnn, moved, true, [&](const TQorWriteVerdict &APassed) {
+    const bool done = RunGatedWrite(cnn, moved, TQorGatePass::AllOrNothing, [&](const TQorWriteVerdict &APassed) {
         if (!passesWithin(cnn, arriving, refusal))
             return false;
         count = APassed.Allowed.isEmpty()
@@ -283,7 +283,7 @@ void TfrmPeriodDetails::cmdDeleteClick()
     TQorWriteVerdict refusal;
     // All or nothing, asked again inside the delete with every voucher, order and line it reaches
     // read FOR UPDATE; only the vouchers and orders checked there are deleted.
-    RunGatedWrite(cnn, deletedVouchers, true, [&](const TQorWriteVerdict &APassed) {
+    RunGatedWrite(cnn, deletedVouchers, TQorGatePass::AllOrNothing, [&](const TQorWriteVerdict &APassed) {
         if (!passesWithin(cnn, deletedOrders, refusal))
             return false;
         count = 0;

@@ -67,15 +67,17 @@ constexpr OptionLook kOptions[] = {
 // The order of the saved values: the costing method goes between the first option and the rest.
 constexpr const char *kCostMethod = "COSTMETHOD";
 
+// The repair of the lines of the vouchers %1 (an ID list): dates of 30/12/1899 and blank packages
+// emptied, the flag of a line that lacks an account set, and cleared once it has both.
 const QString kFixDataBatch = QStringLiteral(
-    "UPDATE tblstockreceive SET EXPIREDDATE = NULL WHERE EXPIREDDATE='1899/12/30';\r\n"
-    "UPDATE tblstockreceive SET PACKAGE = NULL WHERE TRIM(PACKAGE) = '';\r\n"
+    "UPDATE tblstockreceive SET EXPIREDDATE = NULL WHERE EXPIREDDATE='1899/12/30' AND INVOICEHEADER_ID IN (%1);\r\n"
+    "UPDATE tblstockreceive SET PACKAGE = NULL WHERE TRIM(PACKAGE) = '' AND INVOICEHEADER_ID IN (%1);\r\n"
     "UPDATE tblstockreceive sr\r\nINNER JOIN tblinvoiceheader hd\r\nON sr.INVOICEHEADER_ID = hd.ID\r\nSET\r\n"
     "  sr.FLAT = 2\r\nWHERE\r\n  hd.TRANSTYPE_ID <> 9\r\n  AND (sr.DEBITACCOUNT_ID IS NULL\r\n"
-    "  OR sr.CREDITACCOUNT_ID IS NULL);\r\n"
+    "  OR sr.CREDITACCOUNT_ID IS NULL) AND hd.ID IN (%1);\r\n"
     "UPDATE tblstockreceive sr\r\nINNER JOIN tblinvoiceheader hd\r\nON sr.INVOICEHEADER_ID = hd.ID\r\nSET\r\n"
     "sr.FLAT = NULL\r\nWHERE\r\nhd.TRANSTYPE_ID <> 9\r\nAND (sr.DEBITACCOUNT_ID IS NOT NULL\r\n"
-    "AND sr.CREDITACCOUNT_ID IS NOT NULL);");
+    "AND sr.CREDITACCOUNT_ID IS NOT NULL) AND hd.ID IN (%1);");
 
 // The vouchers whose lines the batch changes: each is held by its own lock and its period's.
 const QString kFixDataVouchers = QStringLiteral(
@@ -84,6 +86,31 @@ const QString kFixDataVouchers = QStringLiteral(
     " OR (hd.TRANSTYPE_ID <> 9 AND (sr.DEBITACCOUNT_ID IS NULL OR sr.CREDITACCOUNT_ID IS NULL) AND NOT (sr.FLAT <=> 2))"
     " OR (hd.TRANSTYPE_ID <> 9 AND sr.DEBITACCOUNT_ID IS NOT NULL AND sr.CREDITACCOUNT_ID IS NOT NULL"
     " AND sr.FLAT IS NOT NULL)");
+
+// What the repair left: the locked periods by name, then the count of other vouchers it may not
+// change (locked themselves, or not the user's).
+QString leftText(TQorConnection &ACnn, const QList<qint64> &ALeft)
+{
+    if (ALeft.isEmpty())
+        return QString();
+    const QString ids = IdListText(ALeft);
+    QStringList periods;
+    const auto locked = ExecuteOrRaise(ACnn, QStringLiteral("SELECT p.NAME, COUNT(*) FROM tblinvoiceheader h INNER JOIN tblperiod p "
+                                                            "ON p.ID = h.PERIOD_ID WHERE h.ID IN (%1) AND p.ISLOCKED = 1 GROUP BY "
+                                                            "p.ID, p.NAME, p.DATE ORDER BY p.DATE, p.ID")
+                                                 .arg(ids));
+    qint64 inLocked = 0;
+    for (locked->First(); !locked->Eof(); locked->Next()) {
+        periods << QStringLiteral("\"%1\"").arg(locked->Fields(0).AsString());
+        inLocked += locked->Fields(1).AsLargeInt();
+    }
+    QString text;
+    if (!periods.isEmpty())
+        text += QStringLiteral("\r\nKhông sửa các chứng từ của kỳ đã khóa sổ: %1.").arg(periods.join(QStringLiteral(", ")));
+    if (ALeft.size() > inLocked)
+        text += QStringLiteral("\r\nKhông sửa %1 chứng từ đã khóa hoặc bạn không được sửa.").arg(ALeft.size() - inLocked);
+    return text;
+}
 
 template <typename Edit = TQorEdit>
 Edit *settingEdit(QWidget *APage, const char *AName, const QString &ACaption, int y, int w)
@@ -294,44 +321,51 @@ bool TfrmSetting::ConfirmRepair()
            == 6;
 }
 
-bool TfrmSetting::PassRepairGate(const QString &AVouchersSql)
+bool TfrmSetting::PassRepairGate()
 {
     TQorConnection &cnn = *Connection();
+    // Before the question, the card's right to edit alone, as for a record it adds; a repair
+    // over vouchers asks for each of them again when it writes.
     TQorWriteRequest request = WriteRequestForCommand(cnn, CardDetails().CommandInfo.COMMAND_ID,
-                                                      QStringLiteral("tblinvoiceheader"), TQorWriteAction::Edit);
-    if (AVouchersSql.isEmpty()) {
-        // A repair over every row lists none: the gate is asked for the card's right to edit alone,
-        // as for a record it adds.
-        request.Action = TQorWriteAction::Insert;
-        request.Card.TABLENAME = QStringLiteral("tblunitcalc");
-        request.Card.RightDetails.INSERT = request.Card.RightDetails.EDIT;
-        return ::PassWriteGate(cnn, request);
-    }
-    request.Voucher = true;
-    const auto found = ExecuteOrRaise(cnn, AVouchersSql);
-    for (found->First(); !found->Eof(); found->Next())
-        request.IDs << found->Fields(0).AsLargeInt();
+                                                      QStringLiteral("tblunitcalc"), TQorWriteAction::Insert);
+    request.Card.RightDetails.INSERT = request.Card.RightDetails.EDIT;
     return ::PassWriteGate(cnn, request);
 }
 
 void TfrmSetting::cmdFixDataClick()
 {
-    if (!PassRepairGate(kFixDataVouchers) || !ConfirmRepair())
+    if (!PassRepairGate() || !ConfirmRepair())
         return;
     TQorConnection &cnn = *Connection();
-    if (IsPeriodLocked(cnn, CurrentPeriodID)) {
-        MsgBox(LockedPeriodText(SessionInfo[lrPeriodName].toString()), 16);
+    // The vouchers are read inside the repair, FOR UPDATE: it mends the lines of those that pass
+    // the gate then (the open periods'), and names what it left.
+    TQorWriteRequest request = WriteRequestForCommand(cnn, CardDetails().CommandInfo.COMMAND_ID,
+                                                      QStringLiteral("tblinvoiceheader"), TQorWriteAction::Edit);
+    request.Voucher = true;
+    request.IdsSql = kFixDataVouchers;
+    int changed = 0;
+    QString left;
+    const bool done = RunGatedWrite(cnn, request, TQorGatePass::WhatPasses, [&](const TQorWriteVerdict &APassed) {
+        QList<qint64> refused;
+        const auto found = ExecuteOrRaise(cnn, kFixDataVouchers);
+        for (found->First(); !found->Eof(); found->Next())
+            if (!APassed.Allowed.contains(found->Fields(0).AsLargeInt()))
+                refused << found->Fields(0).AsLargeInt();
+        left = leftText(cnn, refused);
+        changed = APassed.Allowed.isEmpty() ? 0 : cnn.ExecuteDirect(kFixDataBatch.arg(IdListText(APassed.Allowed)));
+        return true;
+    });
+    if (!done)
         return;
-    }
-    const int changed = cnn.ExecuteDirect(kFixDataBatch);
     MsgBox(QStringLiteral("Đã xử lý lại dữ liệu: 30/12/1899=>NULL và các vấn đề khác. Số bản ghi được sửa là: %1")
-               .arg(changed),
+                   .arg(changed)
+               + left,
            64);
 }
 
 void TfrmSetting::cmdFixUnitCalcClick()
 {
-    if (!PassRepairGate(QString()) || !ConfirmRepair())
+    if (!PassRepairGate() || !ConfirmRepair())
         return;
     if (RepairInventoryUnits(*Connection()))
         MsgBox(QStringLiteral("Đã xử lý lại đơn vị tính thành công!"), 64);

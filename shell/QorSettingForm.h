@@ -69,8 +69,7 @@ public:
 private:
     // Asks the repair question; true on Yes.
     bool ConfirmRepair();
-    // A repair is a change made by this card (its command's right to edit); the vouchers that
-    // AVouchersSql selects, whose lines it changes, are held by their locks and their periods'.
-    // Shows the refusal.
-    bool PassRepairGate(const QString &AVouchersSql);
+    // A repair is a change made by this card: its command's right to edit, asked before the
+    // question. Shows the refusal.
+    bool PassRepairGate();
 };

@@ -8,6 +8,7 @@
 // refers to. Saving writes the header, the lines as a difference against the stored ones and one
 // extra row for each taxed line, all in book currency (amount × the voucher's rate), with the
 // account sides swapped for a negative amount; reopening reads the sign back from the stored rows.
+#include "stock/QorInvoiceDebt.h"
 #include "stock/QorMoneyVoucher.h"
 #include "reports/engine/QorTypesApp.h"
 #include "util/QorDecimal.h"
@@ -155,19 +156,15 @@ private:
     THeaderObject ResolveHeaderObject() const;
     bool WriteLines(qint64 AID, bool ANew, const THeaderObject &AHeader);
     // Money in another currency on a partner's debt account (a receivable or a payable), paid
-    // towards the debt or given back: the invoice in that currency it meets (the partner's oldest
-    // that owes, or that holds an advance for money given back) and the debt (book currency) the
-    // line moves by the rule of the payment against invoices; Invoice 0 for any other line.
-    struct TDebtSettled
-    {
-        qint64 Invoice = 0;
-        TQorDecimal Moved;
-    };
-    TDebtSettled DebtOfLine(int ARow, qint64 AAccount, bool ACashOnDebit, const TQorDecimal &AMoney, qint64 AID,
-                            const THeaderObject &AHeader);
-    // The line without a number that takes the difference between the money and the debt it
-    // moves to 515 or 635; every save writes it again.
-    void WriteRateDifference(qint64 AID, const TDebtSettled &ASettled, const TQorDecimal &AMoney, qint64 AAccount,
+    // towards the debt or given back: spread over the partner's open items in that currency by
+    // SettleDebt, the items read once per partner and save (AItems) so that each line meets what
+    // the lines above it left. False for any other line.
+    bool DebtOfLine(int ARow, qint64 AAccount, bool ACashOnDebit, const TQorDecimal &AMoney, qint64 AID,
+                    const THeaderObject &AHeader, QHash<QString, QList<TDebtItem>> &AItems, TDebtSettlement &ASettlement);
+    // The line without a number that takes a rate's difference to 515 or 635: money beyond the
+    // debt moved (AMoreMoney) on the cash account, else on the debt account naming the item AItem
+    // whose debt it moves; every save writes it again.
+    void WriteRateDifference(qint64 AID, qint64 AItem, const TQorDecimal &AAmount, bool AMoreMoney, qint64 AAccount,
                              bool ACashOnDebit, const QString &AObjectPair, qint64 AStore);
     // A line on a customers' receivable whose partner is a supplier, or on a suppliers' payable
     // whose partner is a customer, is refused in words naming the line; nothing is written.

@@ -251,6 +251,7 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
     const qint64 cash = ebtDEBITACCOUNT_ID->SQLLookup()->ID();
     const qint64 store = ebtStockIssue->SQLLookup()->ID();
     const QString date = DateToSqlStr(QDateTime(dedBILLDATE->Value(), QTime(0, 0)), true);
+    QHash<QString, QList<TDebtItem>> debtItems;
     int line = 0;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         if (!LineFilled(row))
@@ -287,38 +288,53 @@ bool TfrmReceiveDetails::WriteLines(qint64 AID, bool ANew, const THeaderObject &
                                 QStringLiteral(",SYMBOL = ") + quoted(grdTK->Cells(cvSymbol, row).trimmed()) +
                                 QStringLiteral(",NAME2 = ") + quoted(grdTK->Cells(cvGoods, row).trimmed()) +
                                 QStringLiteral(",BILLDATE = ") + date;
-        // Money in another currency on a partner's debt moves it by what the debt is booked at;
-        // the line names the invoice it meets.
-        const TDebtSettled settled = DebtOfLine(row, account, cashOnDebit, money, AID, AHeader);
-        const TQorDecimal posted = settled.Invoice > 0 && settled.Moved < money ? settled.Moved : money;
-        const QStringList set{
-            QStringLiteral("LINE = ") + QString::number(line),
-            QStringLiteral("DEBITACCOUNT_ID = ") + id(cashOnDebit ? cash : account),
-            QStringLiteral("CREDITACCOUNT_ID = ") + id(cashOnDebit ? account : cash),
-            QStringLiteral("ABS = ") + sign,
-            QStringLiteral("NAME = ") + description,
-            QStringLiteral("ITEMSAMOUNT = ") + number(money),
-            QStringLiteral("AMOUNT = ") + number(posted),
-            QStringLiteral("AMOUNT2 = ") + number(posted),
-            QStringLiteral("INVOICEHEADER2_ID = ") + id(settled.Invoice),
-            QStringLiteral("STOCK_ID = ") + id(store),
-            QStringLiteral("STOCKISSUE_ID = ") + id(store),
-            QStringLiteral("TAX_ID = ") + id(taxID),
-            QStringLiteral("TAXAMOUNT = ") + number(tax),
-            objectPair,
-            QStringLiteral("EMPLOYEE_ID = ") + id(CardID(cvEmployee, row)),
-            QStringLiteral("JOB_ID = ") + id(CardID(cvJob, row)),
-            QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(cvExpenseObject, row)),
-            invoice,
-            QStringLiteral("NOTEITEM = ") + StrToSqlStr(grdTK->Cells(cvNote, row), true),
-            QStringLiteral("INVOICEHEADER_ID = ") + id(AID)};
+        // Money in another currency on a partner's debt moves its open items at their book rates;
+        // the numbered line names the first it relieves, a row without a number each further one.
+        TDebtSettlement settlement;
+        const bool onDebt = DebtOfLine(row, account, cashOnDebit, money, AID, AHeader, debtItems, settlement);
+        const TDebtPart first = onDebt ? settlement.Parts.first() : TDebtPart{};
+        const auto rowSet = [&](const QString &ALine, const TQorDecimal &APosted, const TQorDecimal &AMoney, qint64 AItem,
+                                bool ATaxed) {
+            return QStringList{
+                QStringLiteral("LINE = ") + ALine,
+                QStringLiteral("DEBITACCOUNT_ID = ") + id(cashOnDebit ? cash : account),
+                QStringLiteral("CREDITACCOUNT_ID = ") + id(cashOnDebit ? account : cash),
+                QStringLiteral("ABS = ") + sign,
+                QStringLiteral("NAME = ") + description,
+                QStringLiteral("ITEMSAMOUNT = ") + number(AMoney),
+                QStringLiteral("AMOUNT = ") + number(APosted),
+                QStringLiteral("AMOUNT2 = ") + number(APosted),
+                QStringLiteral("INVOICEHEADER2_ID = ") + id(AItem),
+                QStringLiteral("STOCK_ID = ") + id(store),
+                QStringLiteral("STOCKISSUE_ID = ") + id(store),
+                QStringLiteral("TAX_ID = ") + id(ATaxed ? taxID : 0),
+                QStringLiteral("TAXAMOUNT = ") + number(ATaxed ? tax : TQorDecimal()),
+                objectPair,
+                QStringLiteral("EMPLOYEE_ID = ") + id(CardID(cvEmployee, row)),
+                QStringLiteral("JOB_ID = ") + id(CardID(cvJob, row)),
+                QStringLiteral("EXPENSESOBJECT_ID = ") + id(CardID(cvExpenseObject, row)),
+                invoice,
+                QStringLiteral("NOTEITEM = ") + StrToSqlStr(grdTK->Cells(cvNote, row), true),
+                QStringLiteral("INVOICEHEADER_ID = ") + id(AID)};
+        };
+        const QStringList set = rowSet(QString::number(line), onDebt ? first.Posted : money, money, first.Item, true);
         QString sql = VoucherRowSql(kLines, update, set);
         if (update)
             sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(info->DetailID);
         DoChangeDetailSQL(int(AID), row, sql);
         const int changed = cnn.ExecuteDirect(sql);
-        if (settled.Invoice > 0 && settled.Moved != money)
-            WriteRateDifference(AID, settled, money, account, cashOnDebit, objectPair, store);
+        if (onDebt) {
+            for (int i = 1; i < settlement.Parts.size(); ++i) {
+                const TDebtPart &part = settlement.Parts.at(i);
+                cnn.ExecuteDirect(QStringLiteral("INSERT INTO `%1` SET ").arg(kLines) +
+                                  rowSet(QStringLiteral("NULL"), part.Posted, part.Posted, part.Item, false).join(u','));
+            }
+            for (const TDebtPart &part : std::as_const(settlement.Parts))
+                if (part.Cut > TQorDecimal())
+                    WriteRateDifference(AID, part.Item, part.Cut, false, account, cashOnDebit, objectPair, store);
+            if (settlement.Excess > TQorDecimal())
+                WriteRateDifference(AID, first.Item, settlement.Excess, true, account, cashOnDebit, objectPair, store);
+        }
         // A line saved again unchanged is still there and needs its tax row back.
         if (std::max(changed, cnn.RowsMatched()) <= 0 || taxID <= 0 || tax.IsZero())
             continue;
@@ -364,38 +380,39 @@ bool payableCategory(int ACategory)
 
 } // namespace
 
-TfrmReceiveDetails::TDebtSettled TfrmReceiveDetails::DebtOfLine(int ARow, qint64 AAccount, bool ACashOnDebit,
-                                                                const TQorDecimal &AMoney, qint64 AID,
-                                                                const THeaderObject &AHeader)
+bool TfrmReceiveDetails::DebtOfLine(int ARow, qint64 AAccount, bool ACashOnDebit, const TQorDecimal &AMoney, qint64 AID,
+                                    const THeaderObject &AHeader, QHash<QString, QList<TDebtItem>> &AItems,
+                                    TDebtSettlement &ASettlement)
 {
-    TDebtSettled settled;
     const qint64 currency = ebtCURRENCY_ID->SQLLookup()->ID();
     if (currency <= 0 || currency == SessionInfo[lrCurrencyID].toLongLong() || AMoney.IsZero())
-        return settled;
+        return false;
     const int category = GetAccountCatID(*Connection(), int(AAccount));
     const bool receivable = receivableCategory(category);
     if (!receivable && !payableCategory(category))
-        return settled;
+        return false;
     // Money coming in on a receivable, or going out on a payable, pays towards the debt; the
-    // other way round it gives money back and raises the debt again.
+    // other way round it gives money back.
     const bool pays = receivable == ACashOnDebit;
-    int objectType = AHeader.Type;
-    qint64 object = AHeader.ID;
+    TDebtPartner partner;
+    partner.Receivable = receivable;
+    partner.ObjectType = AHeader.Type;
+    partner.Object = AHeader.ID;
     if (CardID(cvObject, ARow) > 0) {
-        object = CardID(cvObject, ARow);
-        objectType = CardTypeToObjectType(grdTK->GetCellCardDetails(cvObject, ARow)->CardType);
+        partner.Object = CardID(cvObject, ARow);
+        partner.ObjectType = CardTypeToObjectType(grdTK->GetCellCardDetails(cvObject, ARow)->CardType);
     }
-    if (object <= 0 || (objectType != otCustomer && objectType != otSupplier))
-        return settled;
-    const TInvoiceDebt debt = FindInvoiceDebt(*Connection(), receivable, objectType, object, currency, AID,
-                                              CurrentPeriodID, FCurrInfo.DEC, !pays);
-    if (debt.Invoice <= 0)
-        return settled;
-    const TQorDecimal inCurrency = TQorDecimal::Div(AMoney, BookRate());
-    const TQorDecimal moved = DebtMoved({debt.Book, debt.Currency, debt.Rate}, pays ? inCurrency : -inCurrency, BookRate());
-    settled.Invoice = debt.Invoice;
-    settled.Moved = RoundDecimal(AbsoluteAmount(moved), std::max(0, SessionInfo[lrCurrencyDecimals].toInt()));
-    return settled;
+    if (partner.Object <= 0 || (partner.ObjectType != otCustomer && partner.ObjectType != otSupplier))
+        return false;
+    partner.Currency = currency;
+    partner.OwnVoucher = AID;
+    partner.Period = CurrentPeriodID;
+    const QString key = QStringLiteral("%1/%2/%3").arg(int(receivable)).arg(partner.ObjectType).arg(partner.Object);
+    if (!AItems.contains(key))
+        AItems.insert(key, OpenDebtItems(*Connection(), partner, FCurrInfo.DEC));
+    ASettlement = SettleDebt(AItems[key], 0, TQorDecimal::Div(AMoney, BookRate()), pays, BookRate(),
+                             std::max(0, SessionInfo[lrCurrencyDecimals].toInt()), AID);
+    return true;
 }
 
 bool TfrmReceiveDetails::RefusePartnerOfAnotherKind(const THeaderObject &AHeader)
@@ -432,16 +449,15 @@ bool TfrmReceiveDetails::RefusePartnerOfAnotherKind(const THeaderObject &AHeader
     return false;
 }
 
-void TfrmReceiveDetails::WriteRateDifference(qint64 AID, const TDebtSettled &ASettled, const TQorDecimal &AMoney,
+void TfrmReceiveDetails::WriteRateDifference(qint64 AID, qint64 AItem, const TQorDecimal &AAmount, bool AMoreMoney,
                                              qint64 AAccount, bool ACashOnDebit, const QString &AObjectPair, qint64 AStore)
 {
     // More money than the debt it moves: the surplus moves the cash account; less: the shortfall
     // moves the debt. Less money going out, or more coming in, is a gain (515), else a loss (635).
-    const bool moreMoney = AMoney > ASettled.Moved;
-    const bool gain = moreMoney == ACashOnDebit;
-    const qint64 side = moreMoney ? ebtDEBITACCOUNT_ID->SQLLookup()->ID() : AAccount;
+    const bool gain = AMoreMoney == ACashOnDebit;
+    const qint64 side = AMoreMoney ? ebtDEBITACCOUNT_ID->SQLLookup()->ID() : AAccount;
     const qint64 exchange = ExchangeDifferenceAccount(*Connection(), gain);
-    const QString amount = number(AbsoluteAmount(AMoney - ASettled.Moved));
+    const QString amount = number(AbsoluteAmount(AAmount));
     const QStringList set{
         QStringLiteral("DEBITACCOUNT_ID = ") + id(gain ? side : exchange),
         QStringLiteral("CREDITACCOUNT_ID = ") + id(gain ? exchange : side),
@@ -450,7 +466,7 @@ void TfrmReceiveDetails::WriteRateDifference(qint64 AID, const TDebtSettled &ASe
         QStringLiteral("ITEMSAMOUNT = ") + amount,
         QStringLiteral("AMOUNT = ") + amount,
         QStringLiteral("AMOUNT2 = ") + amount,
-        QStringLiteral("INVOICEHEADER2_ID = ") + id(ASettled.Invoice),
+        QStringLiteral("INVOICEHEADER2_ID = ") + id(AItem),
         QStringLiteral("STOCK_ID = ") + id(AStore),
         QStringLiteral("STOCKISSUE_ID = ") + id(AStore),
         AObjectPair,

@@ -31,33 +31,6 @@ QString SettlingScreens(bool AReceivable)
     return AReceivable ? QStringLiteral("22,3,4") : QStringLiteral("23,3,4");
 }
 
-QString InvoiceCurrencyColumnsSql(bool AReceivable, qint64 AOwnVoucher, int APeriod)
-{
-    const TDebtSides sides = DebtSides(AReceivable);
-    const QString lines = QStringList{QStringLiteral("  FROM tbljournaldetails jd"),
-                                      QStringLiteral("  INNER JOIN tblinvoiceheader hd ON hd.ID = jd.INVOICEHEADER_ID"),
-                                      DebtLineAccounts(),
-                                      QStringLiteral("  WHERE jd.INVOICEHEADER2_ID = ih.ID AND hd.CURRENCY_ID = ih.CURRENCY_ID"),
-                                      QStringLiteral("    AND hd.SCREENTYPE_ID IN (%1) AND hd.PERIOD_ID = %2 AND hd.ID <> %3")
-                                          .arg(SettlingScreens(AReceivable))
-                                          .arg(APeriod)
-                                          .arg(AOwnVoucher)}
-                              .join(nl);
-    // A row of the payment against invoices pays with its sign (a refund below 0) and its
-    // discount; a cash voucher's line names an invoice only to give its advance back, and pays
-    // by the side of the debt it stands on.
-    const QString paidSign = QStringLiteral("IF(hd.SCREENTYPE_ID IN (22, 23), IF(jd.`ABS` < 0, -1, 1), IF(%1, 1, -1))")
-                                 .arg(sides.Lowers);
-    return QStringList{
-        QStringLiteral("  , (SELECT IFNULL(SUM(IF(%1, jd.AMOUNT, 0)) - SUM(IF(%2, jd.AMOUNT, 0)), 0)").arg(sides.Lowers, sides.Raises),
-        lines, QStringLiteral("    ) AS CURRENCYCLOSED"),
-        QStringLiteral("  , (SELECT IFNULL(SUM((%1 * IF(jd.ITEMSAMOUNT <> 0, jd.ITEMSAMOUNT, jd.AMOUNT) + "
-                       "IFNULL(jd.DISCOUNTAMOUNT, 0)) / hd.RATE), 0)")
-            .arg(paidSign),
-        lines, QStringLiteral("    AND jd.LINE > 0) AS CURRENCYPAID")}
-        .join(nl);
-}
-
 TQorDecimal DebtMoved(const TDebtOwed &ADebt, const TQorDecimal &ASettled, const TQorDecimal &AMoneyRate)
 {
     const TQorDecimal owed = ADebt.Owed;
@@ -77,78 +50,156 @@ TQorDecimal DebtMoved(const TDebtOwed &ADebt, const TQorDecimal &ASettled, const
     return ADebt.Book - TQorDecimal::Mul(refund - advance, ADebt.Rate);
 }
 
-TInvoiceDebt FindInvoiceDebt(TQorConnection &AConnection, bool AReceivable, int AObjectType, qint64 AObject,
-                             qint64 ACurrency, qint64 AOwnVoucher, int APeriod, int ADecimals, bool AAdvance)
+QString OpenDebtItemsSql(const TDebtPartner &APartner)
 {
-    const TDebtSides sides = DebtSides(AReceivable);
-    const QString object = QStringLiteral("jd.OBJECTTYPE_ID = %1 AND jd.OBJECT_ID = %2").arg(AObjectType).arg(AObject);
-    // What the invoice raised on the object's debt, from both line tables.
-    const auto own = [&](const char *ATable) {
-        return QStringLiteral("SELECT IFNULL(SUM(IF(%1, jd.AMOUNT, 0)) - SUM(IF(%2, jd.AMOUNT, 0)), 0) FROM %3 jd %4 WHERE "
-                              "jd.INVOICEHEADER_ID = ih.ID AND %5")
-            .arg(sides.Raises, sides.Lowers, QString::fromLatin1(ATable), DebtLineAccounts(), object);
-    };
-    const QString sql =
-        QStringList{
-            QStringLiteral("SELECT ih.ID, ih.RATE"),
-            QStringLiteral("  , (") + own("tbljournaldetails") + QStringLiteral(") + (") + own("tblstockreceive") +
-                QStringLiteral(") AS RAISED"),
-            // What the payments naming it took off, refunds less.
-            QStringLiteral("  , (SELECT IFNULL(SUM(IF(%1, jd.AMOUNT, 0)) - SUM(IF(%2, jd.AMOUNT, 0)), 0) FROM tbljournaldetails jd "
-                           "INNER JOIN tblinvoiceheader hd ON hd.ID = jd.INVOICEHEADER_ID %3 WHERE jd.INVOICEHEADER2_ID = ih.ID "
-                           "AND hd.SCREENTYPE_ID IN (%4) AND hd.PERIOD_ID = %5 AND hd.ID <> %6) AS SETTLED")
-                .arg(sides.Lowers, sides.Raises, DebtLineAccounts(), SettlingScreens(AReceivable))
-                .arg(APeriod)
-                .arg(AOwnVoucher),
-            InvoiceCurrencyColumnsSql(AReceivable, AOwnVoucher, APeriod),
-            QStringLiteral("FROM tblinvoiceheader ih"),
-            QStringLiteral("WHERE ih.SCREENTYPE_ID = %1 AND ih.CURRENCY_ID = %2 AND ih.RATE > 0 AND ih.PERIOD_ID = %3 AND "
-                           "ih.OBJECTTYPE_ID = %4 AND ih.OBJECT_ID = %5 AND ih.ID <> %6")
-                .arg(AReceivable ? 5 : 1)
-                .arg(ACurrency)
-                .arg(APeriod)
-                .arg(AObjectType)
-                .arg(AObject)
-                .arg(AOwnVoucher),
-            QStringLiteral("ORDER BY ih.BILLDATE, ih.CODE, ih.ID")}
+    const TDebtSides sides = DebtSides(APartner.Receivable);
+    const QString period = QString::number(APartner.Period);
+    // Whose item a line moves: a payment's line names the item it settles; a voucher made with an
+    // invoice (its cash or stock voucher) belongs to it; a return of goods to the invoice of the
+    // period it names, in its currency; any other line is its own voucher's item.
+    const auto lines = [&](const char *ATable) {
+        return QStringList{
+            QStringLiteral("SELECT CASE WHEN hd.SCREENTYPE_ID IN (22, 23, 3, 4) AND IFNULL(jd.INVOICEHEADER2_ID, 0) > 0 "
+                           "THEN jd.INVOICEHEADER2_ID"),
+            QStringLiteral("  WHEN IFNULL(hd.INVOICELINK_ID, 0) > 0 THEN hd.INVOICELINK_ID"),
+            QStringLiteral("  WHEN src.ID IS NOT NULL THEN src.ID ELSE hd.ID END AS ITEM"),
+            QStringLiteral("  , IF(%1, jd.AMOUNT, 0) - IF(%2, jd.AMOUNT, 0) AS AMOUNT").arg(sides.Raises, sides.Lowers),
+            QStringLiteral("FROM %1 jd").arg(QString::fromLatin1(ATable)),
+            QStringLiteral("  INNER JOIN tblinvoiceheader hd ON hd.ID = jd.INVOICEHEADER_ID"),
+            QStringLiteral("  LEFT JOIN tblinvoiceheader src ON src.ID = hd.ORDERHEADER_ID AND hd.INVOICETYPE_ID = 6 "
+                           "AND hd.SCREENTYPE_ID IN (1, 5) AND src.SCREENTYPE_ID = hd.SCREENTYPE_ID AND src.PERIOD_ID = %1 "
+                           "AND src.CURRENCY_ID = hd.CURRENCY_ID")
+                .arg(period),
+            DebtLineAccounts(),
+            QStringLiteral("WHERE jd.OBJECTTYPE_ID = %1 AND jd.OBJECT_ID = %2 AND hd.PERIOD_ID = %3 AND hd.ID <> %4")
+                .arg(APartner.ObjectType)
+                .arg(APartner.Object)
+                .arg(period)
+                .arg(APartner.OwnVoucher),
+            QStringLiteral("  AND (%1 OR %2)").arg(sides.Raises, sides.Lowers)}
             .join(nl);
-    const auto rows = ExecuteOrRaise(AConnection, sql);
+    };
+    return QStringList{QStringLiteral("SELECT k.ID AS ITEM, k.RATE, k.BILLDATE, k.CODE, SUM(x.AMOUNT) AS BOOK"),
+                       QStringLiteral("FROM ("),
+                       lines("tbljournaldetails"),
+                       QStringLiteral("UNION ALL"),
+                       lines("tblstockreceive"),
+                       QStringLiteral(") x"),
+                       QStringLiteral("INNER JOIN tblinvoiceheader k ON k.ID = x.ITEM"),
+                       QStringLiteral("WHERE k.CURRENCY_ID = %1 AND k.RATE > 0 AND k.PERIOD_ID = %2")
+                           .arg(APartner.Currency)
+                           .arg(period),
+                       QStringLiteral("GROUP BY k.ID, k.RATE, k.BILLDATE, k.CODE"),
+                       QStringLiteral("ORDER BY k.BILLDATE, k.CODE, k.ID")}
+        .join(nl);
+}
+
+QList<TDebtItem> OpenDebtItems(TQorConnection &AConnection, const TDebtPartner &APartner, int ADecimals)
+{
+    QList<TDebtItem> items;
+    const auto rows = ExecuteOrRaise(AConnection, OpenDebtItemsSql(APartner));
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const auto dec = [&rows](const char *AName) {
             return TQorDecimal::FromVariant(rows->FieldByName(QString::fromLatin1(AName)).Value());
         };
-        TInvoiceDebt debt;
-        debt.Invoice = rows->FieldByName(QStringLiteral("ID")).AsLargeInt();
-        debt.Rate = dec("RATE");
-        debt.Book = dec("RAISED") - dec("SETTLED");
-        // As the payment against invoices counts it: the dollars still owed are (balance + what
-        // the payments in its currency took) / its rate - what they paid.
-        debt.Currency =
-            RoundDecimal(TQorDecimal::Div(debt.Book + dec("CURRENCYCLOSED"), debt.Rate) - dec("CURRENCYPAID"), ADecimals);
-        const bool advance = debt.Currency < TQorDecimal() && debt.Book < TQorDecimal();
-        const bool owing = debt.Currency > TQorDecimal() && debt.Book > TQorDecimal();
-        if (AAdvance ? advance : owing)
-            return debt;
+        TDebtItem item;
+        item.Header = rows->FieldByName(QStringLiteral("ITEM")).AsLargeInt();
+        item.Rate = dec("RATE");
+        item.Book = dec("BOOK");
+        // Every road relieves an item at its own rate, so what it owes in the currency is what it
+        // stands at in đồng over that rate.
+        item.Currency = RoundDecimal(TQorDecimal::Div(item.Book, item.Rate), ADecimals);
+        items << item;
     }
-    return {};
+    return items;
 }
 
-TInvoiceAdvance FindInvoiceAdvance(TQorConnection &AConnection, bool AReceivable, int AObjectType, qint64 AObject,
-                                   qint64 ACurrency, qint64 AOwnVoucher, int APeriod, int ADecimals)
+TQorDecimal TDebtSettlement::Moved() const
 {
-    const TInvoiceDebt debt =
-        FindInvoiceDebt(AConnection, AReceivable, AObjectType, AObject, ACurrency, AOwnVoucher, APeriod, ADecimals, true);
-    TInvoiceAdvance advance;
-    if (debt.Invoice <= 0)
-        return advance;
-    advance.Invoice = debt.Invoice;
-    advance.Rate = debt.Rate;
-    advance.Currency = -debt.Currency;
-    advance.Book = -debt.Book;
-    return advance;
+    TQorDecimal moved;
+    for (const TDebtPart &part : Parts)
+        moved += part.Book;
+    return moved;
 }
 
-TQorDecimal AdvanceRefundMoved(const TInvoiceAdvance &AAdvance, const TQorDecimal &ARefund)
+TDebtSettlement SettleDebt(QList<TDebtItem> &AItems, qint64 ANamed, const TQorDecimal &AAmount, bool APays,
+                           const TQorDecimal &ADayRate, int ABookDecimals, qint64 ANewItem)
 {
-    return -DebtMoved({-AAdvance.Book, -AAdvance.Currency, AAdvance.Rate}, -ARefund, AAdvance.Rate);
+    TDebtSettlement settlement;
+    // A payment meets what is owed, money given back what was paid ahead: both as amounts above 0.
+    const int sign = APays ? 1 : -1;
+    const auto open = [sign](const TDebtItem &AItem) { return TQorDecimal::Mul(AItem.Currency, TQorDecimal(sign)); };
+    QList<int> order;
+    for (int i = 0; i < AItems.size(); ++i)
+        if (AItems.at(i).Header == ANamed && open(AItems.at(i)) > TQorDecimal())
+            order << i;
+    for (int i = 0; i < AItems.size(); ++i)
+        if (AItems.at(i).Header != ANamed && open(AItems.at(i)) > TQorDecimal())
+            order << i;
+    TQorDecimal left = AAmount;
+    for (const int i : std::as_const(order)) {
+        if (left <= TQorDecimal())
+            break;
+        TDebtItem &item = AItems[i];
+        const TQorDecimal owed = open(item);
+        TDebtPart part;
+        part.Item = item.Header;
+        part.Currency = std::min(left, owed);
+        const TQorDecimal book = TQorDecimal::Mul(item.Book, TQorDecimal(sign));
+        part.Book = part.Currency == owed ? book : RoundDecimal(TQorDecimal::Mul(part.Currency, item.Rate), ABookDecimals);
+        part.Money = TQorDecimal::Mul(part.Currency, ADayRate);
+        item.Book -= TQorDecimal::Mul(part.Book, TQorDecimal(sign));
+        item.Currency -= TQorDecimal::Mul(part.Currency, TQorDecimal(sign));
+        left -= part.Currency;
+        settlement.Parts << part;
+    }
+    int named = -1;
+    for (int i = 0; i < AItems.size(); ++i)
+        if (ANamed > 0 && AItems.at(i).Header == ANamed)
+            named = i;
+    if (left > TQorDecimal() && !APays && named >= 0) {
+        // Money given back on a named item beyond every advance undoes what was paid on it: its
+        // debt opens again at its own rate.
+        TDebtItem &item = AItems[named];
+        TDebtPart reopened;
+        reopened.Item = item.Header;
+        reopened.Currency = left;
+        reopened.Book = RoundDecimal(TQorDecimal::Mul(left, item.Rate), ABookDecimals);
+        reopened.Money = TQorDecimal::Mul(left, ADayRate);
+        item.Book += reopened.Book;
+        item.Currency += left;
+        settlement.Parts << reopened;
+    } else if (left > TQorDecimal()) {
+        TDebtPart beyond;
+        beyond.Currency = left;
+        beyond.Money = TQorDecimal::Mul(left, ADayRate);
+        beyond.Book = beyond.Money;
+        settlement.Parts << beyond;
+        TDebtItem kept;
+        kept.Header = ANewItem;
+        kept.Rate = ADayRate;
+        kept.Currency = TQorDecimal::Mul(left, TQorDecimal(-sign));
+        kept.Book = TQorDecimal::Mul(beyond.Book, TQorDecimal(-sign));
+        AItems << kept;
+    }
+    TQorDecimal difference;
+    for (TDebtPart &part : settlement.Parts) {
+        part.Posted = part.Book;
+        difference += part.Money - part.Book;
+    }
+    if (difference > TQorDecimal()) {
+        settlement.Excess = difference;
+        return settlement;
+    }
+    // Less money than the debt it moves: the shortfall is taken off the last items relieved, on
+    // the debt account, each naming its item; an advance or new debt at the day's rate has none.
+    TQorDecimal shortfall = -difference;
+    for (auto part = settlement.Parts.rbegin(); part != settlement.Parts.rend() && shortfall > TQorDecimal(); ++part) {
+        if (part->Item == 0)
+            continue;
+        part->Cut = std::min(shortfall, part->Posted);
+        part->Posted -= part->Cut;
+        shortfall -= part->Cut;
+    }
+    return settlement;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// What a partner's invoice owes, read from the journal: the lines that raise or lower the debt on
-// the partner's debt accounts, the payments that name the invoice they settle (the payment
-// against invoices, and the cash vouchers that give an advance back), and for an invoice in
-// another currency what those payments paid in it. The payment against invoices lists invoices
-// by it; the cash voucher finds by it the advance a refund gives back.
+// What a partner owes or has paid ahead, read from the journal: the lines that raise or lower the
+// debt on the partner's debt accounts and the payments that name what they settle. In another
+// currency the debt is a set of open items, each at its own book rate, and every road that
+// settles money in that currency (the payment against invoices, the cash receipt and payment)
+// spreads it over them by one rule, so that nothing owed in the currency leaves nothing in đồng.
 #include "util/QorDecimal.h"
 
+#include <QList>
 #include <QString>
 
 class TQorConnection;
@@ -25,12 +26,6 @@ QString DebtLineAccounts();
 // The screen types whose lines name (INVOICEHEADER2_ID) the invoice they settle: the payment
 // against invoices of the side and the cash receipts and payments.
 QString SettlingScreens(bool AReceivable);
-
-// The columns CURRENCYCLOSED and CURRENCYPAID of an invoice ih in another currency, over the
-// settling lines of the period APeriod that name it, in its currency, but those of the voucher
-// AOwnVoucher (0: none): what they took off its debt in the book currency, and what they paid in
-// its currency (refunds less) at the rates of their vouchers.
-QString InvoiceCurrencyColumnsSql(bool AReceivable, qint64 AOwnVoucher, int APeriod);
 
 // What a debt stands at as a payment in a currency meets it: Book in the book currency, Owed in
 // the payment's currency (both below 0 for what was paid beyond it, an advance), and Rate, what
@@ -53,40 +48,74 @@ struct TDebtOwed
 // money and what it moves is a rate's gain or loss.
 TQorDecimal DebtMoved(const TDebtOwed &ADebt, const TQorDecimal &ASettled, const TQorDecimal &AMoneyRate);
 
-// An invoice in another currency and what it owes: in the invoice's currency (Currency) and in
-// the book currency (Book), both below 0 when it was paid beyond (an advance).
-struct TInvoiceDebt
+// A partner's debt in a currency, on one side: its receivable (a customer's) or its payable (a
+// supplier's), counted without the voucher OwnVoucher (the one being saved), in the period.
+struct TDebtPartner
 {
-    qint64 Invoice = 0;
-    TQorDecimal Rate; // the invoice's own rate
+    bool Receivable = true;
+    int ObjectType = 0;
+    qint64 Object = 0;
+    qint64 Currency = 0;
+    qint64 OwnVoucher = 0;
+    int Period = 0;
+};
+
+// One open item of that debt: a voucher in the currency whose own lines raised or lowered it (an
+// invoice, a return that names no invoice of the period, an opening voucher's debt, an advance, a
+// refund beyond an advance), less what the vouchers naming it (payments, returns of it, a cash
+// voucher made with it) took off. Book in the book currency, Currency in the item's currency,
+// both above 0 for what is owed, below 0 for what was paid ahead; Rate, the item's book rate.
+struct TDebtItem
+{
+    qint64 Header = 0;
+    TQorDecimal Rate;
     TQorDecimal Currency;
     TQorDecimal Book;
 };
 
-// The oldest invoice of the object (AObjectType, AObject) in the currency ACurrency, of the
-// period, on its debt account (a receivable for AReceivable), counted without the voucher
-// AOwnVoucher, that still owes (AAdvance false) or holds an advance (AAdvance true); Invoice 0
-// when none does. ADecimals: of the currency.
-TInvoiceDebt FindInvoiceDebt(TQorConnection &AConnection, bool AReceivable, int AObjectType, qint64 AObject,
-                             qint64 ACurrency, qint64 AOwnVoucher, int APeriod, int ADecimals, bool AAdvance);
+// The statement listing the partner's items with what is left of each in the book currency:
+// columns ITEM, RATE, BILLDATE, CODE, BOOK, oldest first.
+QString OpenDebtItemsSql(const TDebtPartner &APartner);
 
-// The advance an invoice in another currency holds: paid beyond it, in the invoice's currency
-// (Currency) and at what it was booked at (Book), both above 0.
-struct TInvoiceAdvance
+// The partner's items in the currency (ADecimals: its decimals), oldest first, with what each
+// still owes or holds paid ahead. An item whose book balance is less than the currency's smallest
+// unit at its rate (a đồng left by a hand entry) owes nothing in the currency: no money meets it.
+QList<TDebtItem> OpenDebtItems(TQorConnection &AConnection, const TDebtPartner &APartner, int ADecimals);
+
+// The share of a payment (or of money given back) that relieves one item (Item 0: beyond every
+// item): its amount in the currency, the debt it moves (Book, at the item's book rate, or at the
+// day's rate beyond every item), the money it is (at the day's rate), and how the money is posted:
+// Posted against the debt account, Cut more of the debt moved by the rate's difference (635 for
+// money received, 515 for money given; on the debt account, naming the item).
+struct TDebtPart
 {
-    qint64 Invoice = 0;
-    TQorDecimal Rate;     // the invoice's own rate
-    TQorDecimal Currency; // in the invoice's currency
-    TQorDecimal Book;     // in the book currency
+    qint64 Item = 0;
+    TQorDecimal Currency;
+    TQorDecimal Book;
+    TQorDecimal Money;
+    TQorDecimal Posted;
+    TQorDecimal Cut;
 };
 
-// The oldest invoice of the object (AObjectType, AObject) in the currency ACurrency, of the period,
-// that holds an advance on its debt account (a receivable for AReceivable), counted without the
-// voucher AOwnVoucher; Invoice 0 when none does. ADecimals: of the currency.
-TInvoiceAdvance FindInvoiceAdvance(TQorConnection &AConnection, bool AReceivable, int AObjectType, qint64 AObject,
-                                   qint64 ACurrency, qint64 AOwnVoucher, int APeriod, int ADecimals);
+// A payment (APays) or a refund spread over the items: the parts in the order they are relieved,
+// and Excess, the money beyond the debt all parts move (515 for money received, 635 for money
+// given; on the cash side).
+struct TDebtSettlement
+{
+    QList<TDebtPart> Parts;
+    TQorDecimal Excess;
+    TQorDecimal Moved() const;
+};
 
-// The debt (in the book currency) that giving ARefund of the invoice's currency back moves, by
-// DebtMoved: the advance first, at the rate it was paid at (its share of Book), then beyond it at
-// the invoice's own rate.
-TQorDecimal AdvanceRefundMoved(const TInvoiceAdvance &AAdvance, const TQorDecimal &ARefund);
+// The one rule by which money in a currency settles a partner's debt, whatever road it takes:
+// AAmount (> 0, in the currency) paid towards the debt (APays) relieves the items that owe, or
+// given back relieves those paid ahead; the item ANamed first when it is one of them, then the
+// oldest first; each at its own book rate, an item relieved whole by all it stands at. What is
+// paid beyond every item is an advance at the day's rate ADayRate, kept as an item of the voucher
+// ANewItem; what is given back beyond every advance opens the named item's debt again at its own
+// rate, or with none named is a new debt at the day's rate, an item of ANewItem. The rate's differences of a line are netted: money
+// beyond the debt moved is Excess; less money cuts the last items relieved. AItems is left as the
+// settlement leaves it, so that the voucher's next line meets what this one left. ABookDecimals:
+// the book currency's.
+TDebtSettlement SettleDebt(QList<TDebtItem> &AItems, qint64 ANamed, const TQorDecimal &AAmount, bool APays,
+                           const TQorDecimal &ADayRate, int ABookDecimals, qint64 ANewItem);

@@ -31,6 +31,7 @@
 #include "stock/QorStockReceive.h"
 #include "util/QorMoneyFormat.h"
 #include "util/SqlGuards.h"
+#include "util/QorUtilsDates.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -411,19 +412,31 @@ TQorDecimal TfrmSalePayment::RowBalance(const TInvoicePaymentRow &ARow) const
 void TfrmSalePayment::ReadInvoiceCurrency(TInvoicePaymentRow &ARow)
 {
     const auto rows = ExecuteOrRaise(*Connection(), InvoiceCurrencySQL(ARow.InvoiceID));
-    const auto dec = [&rows](const char *AName) {
-        return rows->Eof() ? TQorDecimal() : TQorDecimal::FromVariant(rows->FieldByName(QString::fromLatin1(AName)).Value());
-    };
     ARow.CurrencyID = rows->Eof() ? 0 : rows->FieldByName(QStringLiteral("CURRENCY_ID")).AsLargeInt();
-    ARow.Rate = dec("RATE");
-    // The payments in the invoice's own currency paid their dollars and took their đồng off the
-    // debt; whatever else lowered it counts at the invoice's rate. So the dollars still owed are
-    // (balance + what those payments took) / the invoice's rate - what they paid: 100 USD booked
-    // at 25,000 and paid 120 at 25,200 (3,004,000 taken off, 2,500,000 - 3,004,000 left) owe
-    // (-504,000 + 3,004,000) / 25,000 - 120 = -20.
-    ARow.CurrencyBalance = ARow.Rate > TQorDecimal()
-                               ? TQorDecimal::Div(ARow.Balance + dec("CURRENCYCLOSED"), ARow.Rate) - dec("CURRENCYPAID")
-                               : TQorDecimal();
+    ARow.Rate = rows->Eof() ? TQorDecimal() : TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("RATE")).Value());
+    ARow.CurrencyBalance = TQorDecimal();
+    if (!PaysInInvoiceCurrency(ARow))
+        return;
+    // Paid in its own currency, the invoice is one of its partner's open items in it: what it
+    // owes there and in đồng is what every road that settles reads.
+    ARow.Balance = TQorDecimal();
+    for (const TDebtItem &item : OpenDebtItems(*Connection(), DebtPartner(), FCurrInfo.DEC))
+        if (item.Header == ARow.InvoiceID) {
+            ARow.Balance = item.Book;
+            ARow.CurrencyBalance = item.Currency;
+        }
+}
+
+TDebtPartner TfrmSalePayment::DebtPartner()
+{
+    TDebtPartner partner;
+    partner.Receivable = FIsReceive;
+    partner.ObjectType = CardTypeToObjectType(ebtOBJECT_ID->SQLLookup()->CardType());
+    partner.Object = ebtOBJECT_ID->SQLLookup()->ID();
+    partner.Currency = ebtCURRENCY_ID->SQLLookup()->ID();
+    partner.OwnVoucher = IsEdit() ? GetCardID() : 0;
+    partner.Period = CurrentPeriodID;
+    return partner;
 }
 
 void TfrmSalePayment::ProposeObjectCurrency(TQorCardType AKind, qint64 AObjectID)
@@ -513,7 +526,7 @@ void TfrmSalePayment::grdTKEditCellDone(int ACol, int ARow)
                 row->Balance = row->Amount - row->Paid;
                 ReadInvoiceCurrency(*row);
                 TQorEventsOff off(FEnableEvent);
-                grdTK->SetCells(spDate, ARow, row->BillDate.toString(QStringLiteral("dd/MM/yyyy")));
+                grdTK->SetCells(spDate, ARow, CellDateText(row->BillDate));
                 // What is still owed, in the voucher's currency, is what the row proposes to pay.
                 grdTK->SetDecimals(spAmount, ARow, RowInVoucherCurrency(*row, row->Amount));
                 grdTK->SetDecimals(spPayment, ARow, RowBalance(*row));
@@ -585,7 +598,7 @@ void TfrmSalePayment::LoadInvoiceRows()
             ReadInvoiceCurrency(record);
             grdTK->SetCellData<TInvoicePaymentRow>(spInvoice, row, record);
             ids << QString::number(invoice);
-            grdTK->SetCells(spDate, row, record.BillDate.toString(QStringLiteral("dd/MM/yyyy")));
+            grdTK->SetCells(spDate, row, CellDateText(record.BillDate));
             grdTK->SetDecimals(spAmount, row, RowInVoucherCurrency(record, record.Amount));
             const TQorDecimal payment = TQorDecimal::Div(dec("PAYMENT"), rate);
             grdTK->SetDecimals(spPayment, row, f(QStringLiteral("ABS")).AsInteger() < 0 ? -payment : payment);

@@ -123,13 +123,12 @@ private:
     // What the row's invoice still owes in the voucher's currency: its own currency's balance when
     // the voucher pays in it, else its book balance at the voucher's rate.
     TQorDecimal RowBalance(const TInvoicePaymentRow &ARow) const;
-    // The invoice's currency and rate, and (after its Balance) what it owes in that currency.
+    // The invoice's currency and rate; paid in that currency, what it owes in it and in đồng as
+    // one of the partner's open items (DebtPartner).
     void ReadInvoiceCurrency(TInvoicePaymentRow &ARow);
-    // The statement reading them: it sums what the payments of the period in the invoice's own
-    // currency (other than this voucher) took off its book debt and paid in it.
     QString InvoiceCurrencySQL(qint64 AInvoice);
-    // Those two sums as columns over an invoice header aliased ih.
-    QString InvoiceCurrencyColumns();
+    // The chosen object's debt in the voucher's currency, this voucher not counted.
+    TDebtPartner DebtPartner();
     // The chooser's list: the object's invoices with their amount, what is paid and what is owed
     // in the voucher's currency, each as its row shows it once chosen.
     QString ChooserListSQL();
@@ -145,6 +144,12 @@ private:
     template <class F>
     void WithNumberingType(F AStep);
     bool WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID);
+    // A row paying or refunding in its invoice's own currency without a discount: the money
+    // spread over the partner's open items by SettleDebt, the row's invoice named first (AItems:
+    // the items as the rows above left them). The numbered line names the invoice, a line
+    // without a number each further item.
+    void WriteSettledRow(qint64 AID, int ALine, int ARow, QList<TDebtItem> &AItems, const QString &AObject,
+                         const QString &ALineID, bool AUpdate);
     // The book-currency debt a row's payment and discount move on its invoice (below 0: a refund
     // that opens it again): the part that settles what is owed at the rate the debt is carried
     // at, what is paid beyond it as an advance at the voucher's rate, and a refund of an advance

@@ -173,14 +173,8 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines)
 
 QString TfrmSalePayment::InvoiceCurrencySQL(qint64 AInvoice)
 {
-    return QStringList{QStringLiteral("SELECT IFNULL(ih.CURRENCY_ID, 0) AS CURRENCY_ID, ih.RATE"), InvoiceCurrencyColumns(),
-                       QStringLiteral("FROM tblinvoiceheader ih WHERE ih.ID = %1").arg(AInvoice)}
-        .join(nl);
-}
-
-QString TfrmSalePayment::InvoiceCurrencyColumns()
-{
-    return InvoiceCurrencyColumnsSql(FIsReceive, IsEdit() ? GetCardID() : 0, CurrentPeriodID);
+    return QStringLiteral("SELECT IFNULL(ih.CURRENCY_ID, 0) AS CURRENCY_ID, ih.RATE FROM tblinvoiceheader ih WHERE ih.ID = %1")
+        .arg(AInvoice);
 }
 
 QString TfrmSalePayment::ChooserListSQL()
@@ -189,23 +183,23 @@ QString TfrmSalePayment::ChooserListSQL()
     const qint64 currency = ebtCURRENCY_ID->SQLLookup()->ID();
     if (currency <= 0 || currency == SessionInfo[lrCurrencyID].toLongLong())
         return list;
-    // As a chosen row shows it: an invoice made out in the voucher's currency owes in it at its
-    // own rate, any other its book amounts at the voucher's rate.
+    // As a chosen row shows it: an invoice made out in the voucher's currency owes what is left
+    // of it as an open item, at its own rate; any other its book amounts at the voucher's rate.
     const QString dec = QString::number(FCurrInfo.DEC);
     const QString rate = BookRate().ToString();
     const QString own = QStringLiteral("(c.CURRENCY_ID = %1 AND c.IRATE > 0)").arg(currency);
     const QString amount = QStringLiteral("ROUND(IF(%1, c.AMOUNT / c.IRATE, c.AMOUNT / %2), %3)").arg(own, rate, dec);
     const QString owed =
-        QStringLiteral("ROUND(IF(%1, (c.BALANCEDUEDATE + c.CURRENCYCLOSED) / c.IRATE - c.CURRENCYPAID, c.BALANCEDUEDATE / %2), %3)")
-            .arg(own, rate, dec);
+        QStringLiteral("ROUND(IF(%1, IFNULL(c.ITEMBOOK, 0) / c.IRATE, c.BALANCEDUEDATE / %2), %3)").arg(own, rate, dec);
+    const QString owedBook = QStringLiteral("IF(%1, IFNULL(c.ITEMBOOK, 0), c.BALANCEDUEDATE)").arg(own);
     return QStringList{QStringLiteral("SELECT v.ID, v.CODE, v.BILLDATE, v.AMOUNT, v.AMOUNT - v.OWED AS PAID, v.OWED AS BALANCEDUEDATE"),
-                       QStringLiteral("FROM (SELECT c.ID, c.CODE, c.BILLDATE, c.BALANCEDUEDATE AS BOOKOWED"),
+                       QStringLiteral("FROM (SELECT c.ID, c.CODE, c.BILLDATE, ") + owedBook + QStringLiteral(" AS BOOKOWED"),
                        QStringLiteral("     , ") + amount + QStringLiteral(" AS AMOUNT"),
                        QStringLiteral("     , ") + owed + QStringLiteral(" AS OWED"),
-                       QStringLiteral("  FROM (SELECT l.*, ih.CURRENCY_ID, ih.RATE AS IRATE"),
-                       InvoiceCurrencyColumns(),
+                       QStringLiteral("  FROM (SELECT l.*, ih.CURRENCY_ID, ih.RATE AS IRATE, it.BOOK AS ITEMBOOK"),
                        QStringLiteral("    FROM (") + list + QStringLiteral(") l"),
-                       QStringLiteral("    INNER JOIN tblinvoiceheader ih ON ih.ID = l.ID) c) v"),
+                       QStringLiteral("    INNER JOIN tblinvoiceheader ih ON ih.ID = l.ID"),
+                       QStringLiteral("    LEFT JOIN (") + OpenDebtItemsSql(DebtPartner()) + QStringLiteral(") it ON it.ITEM = l.ID) c) v"),
                        // The server drops the list's own order inside a derived table.
                        QStringLiteral("ORDER BY v.BOOKOWED <= 0, v.BILLDATE, v.CODE")}
         .join(nl);

@@ -278,6 +278,8 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         return QStringLiteral("DEBITACCOUNT_ID = ") + id(otherOnDebit ? AOther : ADebt) + QStringLiteral(",CREDITACCOUNT_ID = ") +
                id(otherOnDebit ? ADebt : AOther);
     };
+    QList<TDebtItem> debtItems;
+    bool itemsRead = false;
     int line = 0;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         if (!RowFilled(row))
@@ -293,6 +295,14 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         const bool update = storedLines.contains({record->LineID, invoice});
         const TQorDecimal payment = Amount(spPayment, row);
         const TQorDecimal discount = Amount(spDiscount, row);
+        if (PaysInInvoiceCurrency(*record) && !payment.IsZero() && discount.IsZero()) {
+            if (!itemsRead) {
+                debtItems = OpenDebtItems(cnn, DebtPartner(), FCurrInfo.DEC);
+                itemsRead = true;
+            }
+            WriteSettledRow(AID, line, row, debtItems, object, QString::number(record->LineID), update);
+            continue;
+        }
         const QString sign = payment < TQorDecimal() ? QStringLiteral("-1") : QStringLiteral("1");
         // ITEMSAMOUNT keeps the money that moved, which the row shows again; AMOUNT what the line
         // posts, which is less by a rate's gain that goes to its own line.
@@ -328,6 +338,58 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
                                             AbsoluteAmount(TQorDecimal::Mul(discount, rate)), object, store, AID));
     }
     return true;
+}
+
+void TfrmSalePayment::WriteSettledRow(qint64 AID, int ALine, int ARow, QList<TDebtItem> &AItems, const QString &AObject,
+                                      const QString &ALineID, bool AUpdate)
+{
+    TQorConnection &cnn = *Connection();
+    const int invoice = grdTK->GetCellCardDetails(spInvoice, ARow)->ID;
+    const TQorDecimal payment = Amount(spPayment, ARow);
+    const qint64 cash = ebtAccountPayment_ID->SQLLookup()->ID();
+    const qint64 debt = ebtAccountDebt_ID->SQLLookup()->ID();
+    const qint64 store = ebtStockIssue->SQLLookup()->ID();
+    const bool pays = payment > TQorDecimal();
+    const bool cashOnDebit = FIsReceive == pays;
+    const QString accounts = QStringLiteral("DEBITACCOUNT_ID = ") + id(cashOnDebit ? cash : debt) +
+                             QStringLiteral(",CREDITACCOUNT_ID = ") + id(cashOnDebit ? debt : cash);
+    const QString sign = pays ? QStringLiteral("1") : QStringLiteral("-1");
+    const TQorDecimal owed = std::max(RowBalance(*RowRecord(ARow)), TQorDecimal());
+    const TDebtSettlement settlement = SettleDebt(AItems, invoice, AbsoluteAmount(payment), pays, BookRate(),
+                                                  std::max(0, SessionInfo[lrCurrencyDecimals].toInt()), AID);
+    // The numbered line names the row's invoice, which it shows again when the voucher is
+    // opened: it keeps the money in ITEMSAMOUNT and posts what the invoice's own part moves.
+    TQorDecimal named;
+    for (const TDebtPart &part : settlement.Parts)
+        if (part.Item == invoice)
+            named = part.Posted;
+    const QStringList set{QStringLiteral("LINE = ") + QString::number(ALine),
+                          accounts,
+                          QStringLiteral("ABS = ") + sign,
+                          QStringLiteral("INVOICEHEADER2_ID = ") + id(invoice),
+                          QStringLiteral("ITEMSAMOUNT = ") + AbsoluteAmount(TQorDecimal::Mul(payment, FCurrInfo.RATE)).ToString(),
+                          QStringLiteral("AMOUNT = ") + named.ToString(),
+                          QStringLiteral("AMOUNT2 = ") + named.ToString(),
+                          QStringLiteral("STOCK_ID = ") + id(store),
+                          QStringLiteral("STOCKISSUE_ID = ") + id(store),
+                          QStringLiteral("DISCOUNTAMOUNT = 0"),
+                          AObject,
+                          QStringLiteral("INVOICEHEADER_ID = ") + id(AID)};
+    QString sql = VoucherRowSql(kLines, AUpdate, set);
+    if (AUpdate)
+        sql += QStringLiteral("\r\nWHERE INVOICEHEADER_ID=%1 AND ID=%2").arg(AID).arg(ALineID);
+    DoChangeDetailSQL(int(AID), ARow, sql);
+    cnn.ExecuteDirect(sql);
+    for (const TDebtPart &part : settlement.Parts) {
+        if (part.Item != invoice)
+            cnn.ExecuteDirect(unnumberedLineSql(accounts, sign, int(part.Item), part.Posted, AObject, store, AID));
+        if (part.Cut > TQorDecimal())
+            WriteRateDifference(AID, int(part.Item), -part.Cut, !pays, AObject, store);
+        if (part.Item == 0 && pays)
+            FAdvanceNotes << AdvanceNote(grdTK->Cells(spInvoice, ARow).trimmed(), owed, part.Currency);
+    }
+    if (settlement.Excess > TQorDecimal())
+        WriteRateDifference(AID, invoice, settlement.Excess, !pays, AObject, store);
 }
 
 TQorDecimal TfrmSalePayment::DebtMoved(const TInvoicePaymentRow &ARow, const TQorDecimal &ASettled) const

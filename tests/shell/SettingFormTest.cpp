@@ -153,8 +153,9 @@ TEST_F(SettingFormTest, TheTypingDelayIsReadWithTheMarksOrRefused)
 TEST_F(SettingFormTest, TheDataCheckAsksRefusesALockedPeriodAndCountsWhatItChanged)
 {
     const int account = Scalar(QStringLiteral("SELECT MIN(ID) FROM tblaccount")).toInt();
-    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, TRANSTYPE_ID, CODE, COMPANY_ID) VALUES"
-                        " (9001, 2, 'NK-FIX', 1), (9002, 9, 'TD-FIX', 1)"));
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, TRANSTYPE_ID, CODE, COMPANY_ID, PERIOD_ID) VALUES"
+                        " (9001, 2, 'NK-FIX', 1, %1), (9002, 9, 'TD-FIX', 1, %1)")
+             .arg(CurrentPeriodID));
     // a: no accounts; b: taken out earlier, now complete; c: the empty date; d: a blank batch;
     // e: an opening line without accounts, left alone.
     Exec(QStringLiteral("INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, FLAT,"
@@ -174,9 +175,10 @@ TEST_F(SettingFormTest, TheDataCheckAsksRefusesALockedPeriodAndCountsWhatItChang
     Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = %1").arg(CurrentPeriodID));
     sink.answer(6);
     form.cmdFixData->click();
-    EXPECT_EQ(sink.last().text, QStringLiteral("Kỳ \"%1\" đã bị khóa, bạn không thể ghi sổ được. Để ghi sổ được, bạn cần "
-                                               "liên hệ với người quản trị hệ thống để mở khóa cho kỳ này.")
-                                    .arg(SessionInfo[lrPeriodName].toString()));
+    // The working period locked: its vouchers are left, and the message names the period.
+    EXPECT_EQ(sink.last().text, QStringLiteral("Đã xử lý lại dữ liệu: 30/12/1899=>NULL và các vấn đề khác. Số bản ghi được "
+                                               "sửa là: 0\r\nKhông sửa các chứng từ của kỳ đã khóa sổ: \"%1\".")
+                                    .arg(Scalar(QStringLiteral("SELECT NAME FROM tblperiod WHERE ID = %1").arg(CurrentPeriodID)).toString()));
     Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0 WHERE ID = %1").arg(CurrentPeriodID));
 
     sink.answer(6);

@@ -212,16 +212,19 @@ TEST_F(ToolsGateClerkTest, TheSettingsRepairsNeedTheRightAndEveryTouchedVouchers
     const QString lines = QStringLiteral("SELECT GROUP_CONCAT(ID, '=', IFNULL(FLAT, '-'), '/', IFNULL(PACKAGE, '-') ORDER BY ID)"
                                          " FROM tblstockreceive WHERE ID IN (9861, 9862)");
     const QString untouched = QStringLiteral("9861=-/L1,9862=-/  ");
+    // Without the right the repair is refused before its question; with it, the repair mends what
+    // it may and names what it left: the voucher's period by name, or the voucher it may not change.
+    const QString left = QStringLiteral("\r\nKhông sửa 1 chứng từ đã khóa hoặc bạn không được sửa.");
     struct
     {
         const char *name, *rights, *tweak;
         QString expected;
     } cases[] = {
         {"the view right only", "MV", "", kNoRight},
-        {"the voucher locked on its own", "MVE", "UPDATE tblinvoiceheader SET ISLOCKED = 1 WHERE ID = 9860",
-         kPeriodLockedText},
-        {"the voucher's period locked", "MVE", "UPDATE tblperiod SET ISLOCKED = 1 WHERE CODE = 'GT-FX'", kPeriodLockedText},
-        {"the voucher made by the administrator", "MVE", "UPDATE tblinvoiceheader SET USER_ID = 1 WHERE ID = 9860", kNoRight},
+        {"the voucher locked on its own", "MVE", "UPDATE tblinvoiceheader SET ISLOCKED = 1 WHERE ID = 9860", left},
+        {"the voucher's period locked", "MVE", "UPDATE tblperiod SET ISLOCKED = 1 WHERE CODE = 'GT-FX'",
+         QStringLiteral("\r\nKhông sửa các chứng từ của kỳ đã khóa sổ: \"Kỳ GT-FX\".")},
+        {"the voucher made by the administrator", "MVE", "UPDATE tblinvoiceheader SET USER_ID = 1 WHERE ID = 9860", left},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,8 +233,14 @@ TEST_F(ToolsGateClerkTest, TheSettingsRepairsNeedTheRightAndEveryTouchedVouchers
             Exec(QString::fromUtf8(c.tweak));
         TfrmSetting &settings = ShellCardFixture::open<TfrmSetting>(kSettingsCommand);
         sink.clear();
+        sink.answer(kYes);
         settings.cmdFixData->click();
-        EXPECT_EQ(texts(), QStringList{c.expected});
+        if (c.expected == kNoRight)
+            EXPECT_EQ(texts(), QStringList{c.expected});
+        else
+            EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Đã xử lý lại dữ liệu:")) &&
+                        sink.last().text.endsWith(c.expected))
+                << sink.last().text.toStdString();
         EXPECT_EQ(Scalar(lines).toString(), untouched);
         card.reset();
         Exec(QStringLiteral("UPDATE tblinvoiceheader SET ISLOCKED = 0, USER_ID = %1 WHERE ID = 9860;"

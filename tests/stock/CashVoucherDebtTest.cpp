@@ -1,8 +1,10 @@
 // Money in dollars paid to a supplier or taken from a customer on the cash vouchers, on the
-// partner's debt account: it moves the debt at what the debt is booked at, as the payment against
-// invoices does, and the rate's difference goes to 515 or 635; the payment form then proposes
-// the dollars still owed. A line whose partner is of another kind than its debt account is
-// refused in words, and nothing is written.
+// partner's debt account: it relieves the partner's open items in dollars (invoices, debts of an
+// opening voucher, advances) oldest first, each at its own book rate, as the payment against
+// invoices does, and the rate's difference goes to 515 or 635; only what is beyond every item is
+// an advance, or given back beyond every advance a new debt, at the day's rate. The payment form
+// then proposes the dollars still owed. A line whose partner is of another kind than its debt
+// account is refused in words, and nothing is written.
 #include "StockFixture.h"
 
 #include "controls/QorEdit.h"
@@ -62,8 +64,58 @@ protected:
                  .arg(ASide.receipt ? kReceivable : kStockAccount)
                  .arg(ASide.receipt ? 9 : kPayable));
     }
-    // HD002, older than HD003: 100 dollars bought at 24,000 (2,400,000 on 331), paid in full at
-    // 24,000 by a payment naming it. It owes nothing, so money paid goes to HD003.
+    // A voucher AID of the side in dollars at ARate, ADays after the period's first day (before
+    // it: the new year's opening voucher, screen 19), that raises the partner's debt by ADollars:
+    // a sale or purchase invoice (screen 5 or 1), or an opening voucher's single-sided line.
+    void dollarDebt(const Side &ASide, int AID, const char *ACode, int ADays, int AScreen, int ADollars, int ARate)
+    {
+        const bool opening = AScreen == 19;
+        const QString other = opening ? QStringLiteral("NULL") : QString::number(ASide.receipt ? 9 : kStockAccount);
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID, CURRENCY_ID, RATE) VALUES (%1, '%2', '%3', %4, %5, %6, %7, 501, 702, %8);"
+                            "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID, AMOUNT, LINE) VALUES (%1, %9, %10, %7, 501, %11, 1)")
+                 .arg(AID)
+                 .arg(QString::fromLatin1(ACode), periodStart.addDays(ADays).toString(Qt::ISODate))
+                 .arg(CurrentPeriodID)
+                 .arg(AScreen)
+                 .arg(opening ? (ASide.receipt ? 28 : 29) : 4)
+                 .arg(ASide.objectType)
+                 .arg(ARate)
+                 .arg(ASide.receipt ? QString::number(kReceivable) : other, ASide.receipt ? other : QString::number(kPayable))
+                 .arg(qint64(ADollars) * ARate));
+    }
+    // An advance of ADollars at ARate on a cash voucher AID of the day ADays naming no invoice:
+    // the customer's money in (111/131), or the supplier's out (331/111).
+    void dollarAdvance(const Side &ASide, int AID, int ADays, int ADollars, int ARate)
+    {
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID, CURRENCY_ID, RATE) VALUES (%1, 'UT%1', '%2', %3, %4, %5, %6, 501, 702, %7);"
+                            "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID, AMOUNT, ITEMSAMOUNT, LINE) VALUES (%1, %8, %9, %6, 501, %10, %10, 1)")
+                 .arg(AID)
+                 .arg(periodStart.addDays(ADays).toString(Qt::ISODate))
+                 .arg(CurrentPeriodID)
+                 .arg(ASide.receipt ? 3 : 4)
+                 .arg(ASide.receipt ? 7 : 8)
+                 .arg(ASide.objectType)
+                 .arg(ARate)
+                 .arg(ASide.receipt ? kCash : kPayable)
+                 .arg(ASide.receipt ? kReceivable : kCash)
+                 .arg(qint64(ADollars) * ARate));
+    }
+    // What the voucher AVoucher moved on the account ACode: debits less credits.
+    static qint64 moved(qint64 AVoucher, const char *ACode)
+    {
+        return Scalar(QStringLiteral("SELECT ROUND(IFNULL(SUM(IF(dr.CODE = '%1', jd.AMOUNT, 0) - IF(cr.CODE = '%1', jd.AMOUNT, 0)), 0)) "
+                                     "FROM tbljournaldetails jd LEFT JOIN tblaccount dr ON dr.ID = jd.DEBITACCOUNT_ID LEFT JOIN "
+                                     "tblaccount cr ON cr.ID = jd.CREDITACCOUNT_ID WHERE jd.INVOICEHEADER_ID %2")
+                          .arg(QString::fromLatin1(ACode),
+                               AVoucher > 0 ? QStringLiteral("= %1").arg(AVoucher) : QStringLiteral("IS NOT NULL")))
+            .toLongLong();
+    }
+    // HD002, older than HD003: 100 dollars bought at 24,000 (2,400,000 on 331), paid at 24,000 by
+    // a payment naming it but for one đồng. It owes no dollars, so money paid goes to HD003.
     void olderInvoicePaid()
     {
         Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
@@ -71,7 +123,7 @@ protected:
                             " (1007, 'PC0001', '%1', %2, 23, 36, 2, 501, 702, 24000);"
                             "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, INVOICEHEADER2_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, "
                             "OBJECTTYPE_ID, OBJECT_ID, AMOUNT, ITEMSAMOUNT, LINE) VALUES (1005, NULL, %3, %4, 2, 501, 2400000, "
-                            "2400000, 1), (1007, 1005, %4, %5, 2, 501, 2400000, 2400000, 1)")
+                            "2400000, 1), (1007, 1005, %4, %5, 2, 501, 2399999, 2399999, 1)")
                  .arg(periodStart.toString(Qt::ISODate))
                  .arg(CurrentPeriodID)
                  .arg(kStockAccount)
@@ -117,8 +169,8 @@ protected:
                           .arg(ASide.objectType))
             .toLongLong();
     }
-    // The dollars the payment form of the side proposes for HD003, in dollars at 25,000.
-    QString proposed(const Side &ASide)
+    // The payment form of the side in dollars at ARate, its first row on the invoice AInvoice.
+    std::unique_ptr<TfrmSalePayment> paymentForm(const Side &ASide, qint64 AInvoice, const char *ARate = "25000")
     {
         auto form = open<TfrmSalePayment>(ASide.paymentCommand);
         form->dedBILLDATE->SetValue(periodStart.addDays(5));
@@ -126,12 +178,17 @@ protected:
         form->ebtStockIssue->SQLLookup()->SetID(kStore);
         form->ebtOBJECT_ID->SQLLookup()->SetID(501);
         form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
-        form->edtRATE->setText(QStringLiteral("25000"));
+        form->edtRATE->setText(QString::fromLatin1(ARate));
         form->edtRATEExit();
         form->grdTK->HideInplaceEdit();
-        form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, kInvoice);
+        form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, AInvoice);
         form->grdTK->EditCellDone(spInvoice, 1);
-        return form->Amount(spBalance, 1).ToString();
+        return form;
+    }
+    // The dollars the payment form of the side proposes for AInvoice.
+    QString proposed(const Side &ASide, qint64 AInvoice = kInvoice)
+    {
+        return paymentForm(ASide, AInvoice)->Amount(spBalance, 1).ToString();
     }
 };
 
@@ -146,10 +203,11 @@ protected:
 //   by 635, 3,000,000 in all;
 // - a supplier paid 250 at 25,300 (6,325,000): the 200 owed close the 5,000,000 and the 50
 //   beyond are an advance at the payment's 25,300, 1,265,000: 331 debited 6,265,000, 635
-//   60,000; the payment form proposes -50;
-// - the supplier's older HD002 (100 dollars at 24,000) paid in full already: the 120 paid go to
-//   HD003, the oldest that owes, as in the first case (331 left -2,400,000 + 2,400,000 -
-//   5,000,000 + 3,000,000 = -2,000,000).
+//   60,000, on two lines: 5,000,000 naming HD003 and 1,265,000 naming none;
+//   the advance is an item of the voucher itself, so HD003 proposes 0;
+// - the supplier's older HD002 (100 dollars at 24,000) paid but for one đồng: it owes no dollars,
+//   so the 120 paid go to HD003, the oldest that owes, as in the first case (331 left -2,400,000
+//   + 2,399,999 - 5,000,000 + 3,000,000 = -2,000,001).
 // Opened and saved again, the voucher writes the same, its own lines not counted as paid before.
 TEST_F(CashVoucherDebtTest, ADollarPaymentMovesTheDebtAtItsBookRate)
 {
@@ -170,9 +228,11 @@ TEST_F(CashVoucherDebtTest, ADollarPaymentMovesTheDebtAtItsBookRate)
         {"customer paying at a lower rate", true, "24800", "120",
          {QStringLiteral("111/131 2976000 2976000"), QStringLiteral("635/131 24000 24000")}, 2000000, "80"},
         {"supplier paid beyond the debt", false, "25300", "250",
-         {QStringLiteral("331/111 6265000 6325000"), QStringLiteral("635/111 60000 60000")}, 1265000, "-50"},
-        {"supplier paid, an older invoice paid already", false, "25300", "120",
-         {QStringLiteral("331/111 3000000 3036000"), QStringLiteral("635/111 36000 36000")}, -2000000, "80", true},
+         {QStringLiteral("331/111 5000000 6325000"), QStringLiteral("331/111 1265000 1265000"),
+          QStringLiteral("635/111 60000 60000")},
+         1265000, "0"},
+        {"supplier paid, an older invoice left at one đồng", false, "25300", "120",
+         {QStringLiteral("331/111 3000000 3036000"), QStringLiteral("635/111 36000 36000")}, -2000001, "80", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,4 +301,183 @@ TEST_F(CashVoucherDebtTest, ALinesPartnerOfAnotherKindThanItsDebtAccountIsRefuse
     record(*cash);
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     EXPECT_EQ(byCode(lastVoucher()), QStringList{QStringLiteral("131/111 250000 250000")});
+}
+
+// A customer owes S1, 1,000 USD at 25,000 (25,000,000), and S2, 1,000 USD at 25,200
+// (25,200,000); he pays 1,500 USD at 25,500 (38,250,000). By hand S1 is relieved whole at
+// 25,000,000 and 500 USD of S2 at 25,200, 12,600,000: 131 credited 37,600,000, 515 38,250,000 -
+// 37,600,000 = 650,000. The same on every road: one line of the cash receipt, two lines (500 +
+// 1,000: 500 of S1 12,500,000 and 250,000 gain, then its other 500 and 500 of S2, 25,100,000 and
+// 400,000), and the receipt form naming S1. The receipt form then proposes S2's 500 USD, and the
+// last 500 at 25,400 (12,700,000) close 131 at 12,600,000, 515 100,000: 750,000 in all, 131 at 0.
+// The supplier's mirror on the cash payment and the payment form: 331 debited, 635 the loss.
+TEST_F(CashVoucherDebtTest, APaymentOverSeveralInvoicesRelievesEachAtItsOwnRate)
+{
+    enum Road { OneLine, TwoLines, PaymentForm };
+    for (const bool receipt : {true, false})
+        for (const Road road : {OneLine, TwoLines, PaymentForm}) {
+            SCOPED_TRACE(::testing::Message() << (receipt ? "customer" : "supplier") << " road " << int(road));
+            SetUp();
+            const Side side = sideOf(receipt);
+            dollarDebt(side, 1101, "S1", 1, receipt ? 5 : 1, 1000, 25000);
+            dollarDebt(side, 1102, "S2", 2, receipt ? 5 : 1, 1000, 25200);
+            sink.clear();
+            if (road == PaymentForm) {
+                auto form = paymentForm(side, 1101, "25500");
+                EXPECT_EQ(form->Amount(spBalance, 1).ToString(), QStringLiteral("1000"));
+                form->grdTK->HideInplaceEdit();
+                form->grdTK->SetCells(spPayment, 1, QStringLiteral("1500"));
+                form->grdTK->EditCellDone(spPayment, 1);
+                form->InvoiceRecord()->RecordButton()->click();
+            } else {
+                auto cash = cashVoucher(side, "25500", side.debt, road == OneLine ? "1500" : "500");
+                if (road == TwoLines) {
+                    cash->grdTK->HideInplaceEdit();
+                    cash->grdTK->SetCellCardDetailsID(cvAccount, 2, cash->edlACCOUNT, side.debt);
+                    cash->grdTK->EditCellDone(cvAccount, 2);
+                    typed(*cash, cvAmount, 2, QStringLiteral("1000"));
+                }
+                record(*cash);
+            }
+            ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+            const qint64 first = lastVoucher();
+            const int toward = receipt ? -1 : 1; // the side a payment moves the debt account
+            EXPECT_EQ(moved(first, receipt ? "131" : "331"), toward * 37600000);
+            EXPECT_EQ(moved(first, receipt ? "515" : "635"), toward * 650000);
+            EXPECT_EQ(moved(first, "111"), -toward * 38250000);
+            if (road == OneLine)
+                EXPECT_EQ(byCode(first), receipt ? (QStringList{QStringLiteral("111/131 25000000 38250000"),
+                                                                QStringLiteral("111/131 12600000 12600000"),
+                                                                QStringLiteral("111/515 650000 650000")})
+                                                 : (QStringList{QStringLiteral("331/111 25000000 38250000"),
+                                                                QStringLiteral("331/111 12600000 12600000"),
+                                                                QStringLiteral("635/111 650000 650000")}));
+            EXPECT_EQ(proposed(side, 1102), QStringLiteral("500"));
+            EXPECT_EQ(proposed(side, 1101), QStringLiteral("0"));
+            auto last = cashVoucher(side, "25400", side.debt, "500");
+            record(*last);
+            ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+            EXPECT_EQ(byCode(lastVoucher()), receipt ? (QStringList{QStringLiteral("111/131 12600000 12700000"),
+                                                                    QStringLiteral("111/515 100000 100000")})
+                                                     : (QStringList{QStringLiteral("331/111 12600000 12700000"),
+                                                                    QStringLiteral("635/111 100000 100000")}));
+            EXPECT_EQ(debtLeft(side), 0);
+            EXPECT_EQ(moved(0, receipt ? "515" : "635"), toward * 750000);
+            EXPECT_EQ(proposed(side, 1102), QStringLiteral("0"));
+        }
+}
+
+// Items of both kinds in one payment: the rate's gain on one and loss on another are netted on
+// the line. 100 USD at 23,000 (2,300,000) and 200 USD at 25,000 (5,000,000); 300 USD paid at
+// 24,000 (7,200,000). By hand 131 credited 7,300,000 and closed, 7,300,000 - 7,200,000 = 100,000
+// lost on 635, taken off the last item relieved (4,900,000 on the line). The supplier paid
+// 7,200,000 for 7,300,000 of debt gains the 100,000 on 515, 331 closed.
+TEST_F(CashVoucherDebtTest, AGainOnOneItemAndALossOnAnotherAreNetted)
+{
+    for (const bool receipt : {true, false}) {
+        SCOPED_TRACE(receipt ? "customer" : "supplier");
+        SetUp();
+        const Side side = sideOf(receipt);
+        dollarDebt(side, 1101, "S1", 1, receipt ? 5 : 1, 100, 23000);
+        dollarDebt(side, 1102, "S2", 2, receipt ? 5 : 1, 200, 25000);
+        sink.clear();
+        auto cash = cashVoucher(side, "24000", side.debt, "300");
+        record(*cash);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(byCode(lastVoucher()), receipt ? (QStringList{QStringLiteral("111/131 2300000 7200000"),
+                                                                QStringLiteral("111/131 4900000 4900000"),
+                                                                QStringLiteral("635/131 100000 100000")})
+                                                 : (QStringList{QStringLiteral("331/111 2300000 7200000"),
+                                                                QStringLiteral("331/111 4900000 4900000"),
+                                                                QStringLiteral("331/515 100000 100000")}));
+        EXPECT_EQ(debtLeft(side), 0);
+    }
+}
+
+// A debt in dollars entered by hand on the new year's opening voucher (how debts cross the year)
+// is an item at its own rate: 1,000 USD opened at 25,300 (25,300,000), paid at 25,500
+// (25,500,000): 131 credited 25,300,000, 515 200,000, 131 at 0; the supplier's 331 debited
+// 25,300,000, 635 200,000. With a new year's invoice of 1,000 USD at 25,200 beside it, 1,500 USD
+// paid at 25,500 (38,250,000) relieve the opening first: 25,300,000 + 500 × 25,200 = 12,600,000,
+// 37,900,000; the rate's difference 350,000; the invoice then proposes 500.
+TEST_F(CashVoucherDebtTest, AnOpeningVouchersDebtIsRelievedAtItsOwnRate)
+{
+    const struct
+    {
+        const char *name;
+        bool receipt;
+        bool withInvoice;
+        const char *dollars;
+        QStringList lines;
+        qint64 debt;
+    } cases[] = {
+        {"customer", true, false, "1000", {QStringLiteral("111/131 25300000 25500000"), QStringLiteral("111/515 200000 200000")}, 0},
+        {"supplier", false, false, "1000", {QStringLiteral("331/111 25300000 25500000"), QStringLiteral("635/111 200000 200000")},
+         0},
+        {"customer, a new invoice beside", true, true, "1500",
+         {QStringLiteral("111/131 25300000 38250000"), QStringLiteral("111/131 12600000 12600000"),
+          QStringLiteral("111/515 350000 350000")},
+         12600000},
+        {"supplier, a new invoice beside", false, true, "1500",
+         {QStringLiteral("331/111 25300000 38250000"), QStringLiteral("331/111 12600000 12600000"),
+          QStringLiteral("635/111 350000 350000")},
+         -12600000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const Side side = sideOf(c.receipt);
+        dollarDebt(side, 1101, "TD01", -1, 19, 1000, 25300);
+        if (c.withInvoice)
+            dollarDebt(side, 1102, "S2", 2, c.receipt ? 5 : 1, 1000, 25200);
+        sink.clear();
+        auto cash = cashVoucher(side, "25500", side.debt, c.dollars);
+        record(*cash);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(byCode(lastVoucher()), c.lines);
+        EXPECT_EQ(debtLeft(side), c.debt);
+        if (c.withInvoice)
+            EXPECT_EQ(proposed(side, 1102), QStringLiteral("500"));
+    }
+}
+
+// An advance given back beyond itself: the customer's older invoice of 100 USD at 25,000 paid in
+// full, then 200 USD paid ahead at 25,500 (5,100,000). 300 USD given back at 25,600 on the cash
+// payment (7,680,000): the advance relieved at its rate, 5,100,000, and the 100 USD beyond it a
+// new debt at the day's rate, 2,560,000: 131 debited 7,660,000, 635 7,680,000 - 7,660,000 =
+// 20,000; the customer then owes 2,560,000 (100 USD). The supplier's mirror on the cash receipt:
+// 331 credited 7,660,000, 515 20,000, the firm owes him 2,560,000.
+TEST_F(CashVoucherDebtTest, AnAdvanceGivenBackBeyondItselfIsANewDebtAtTheDaysRate)
+{
+    for (const bool customer : {true, false}) {
+        SCOPED_TRACE(customer ? "customer" : "supplier");
+        SetUp();
+        const Side side = sideOf(customer);
+        dollarDebt(side, 1101, "S0", 1, customer ? 5 : 1, 100, 25000);
+        Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                            "OBJECT_ID, CURRENCY_ID, RATE) VALUES (1102, 'PT01', '%1', %2, %3, 36, %4, 501, 702, 25000);"
+                            "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, INVOICEHEADER2_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, "
+                            "OBJECTTYPE_ID, OBJECT_ID, AMOUNT, ITEMSAMOUNT, LINE) VALUES (1102, 1101, %5, %6, %4, 501, 2500000, "
+                            "2500000, 1)")
+                 .arg(periodStart.addDays(2).toString(Qt::ISODate))
+                 .arg(CurrentPeriodID)
+                 .arg(customer ? 22 : 23)
+                 .arg(side.objectType)
+                 .arg(customer ? kCash : kPayable)
+                 .arg(customer ? kReceivable : kCash));
+        dollarAdvance(side, 1103, 3, 200, 25500);
+        sink.clear();
+        // Money given back: a cash payment to the customer, a cash receipt from the supplier.
+        const Side back = sideOf(!customer);
+        auto cash = cashVoucher(back, "25600", side.debt, "300", side.kind);
+        record(*cash);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(byCode(lastVoucher()), customer ? (QStringList{QStringLiteral("131/111 5100000 7680000"),
+                                                                 QStringLiteral("131/111 2560000 2560000"),
+                                                                 QStringLiteral("635/111 20000 20000")})
+                                                  : (QStringList{QStringLiteral("111/331 5100000 7680000"),
+                                                                 QStringLiteral("111/331 2560000 2560000"),
+                                                                 QStringLiteral("111/515 20000 20000")}));
+        EXPECT_EQ(debtLeft(side), customer ? 2560000 : -2560000);
+    }
 }

@@ -628,14 +628,16 @@ TEST_F(SalePaymentTest, TheRateDifferenceAndDiscountLinesKeepTheVouchersStore)
     }
 }
 
-// What is paid beyond what a dollar invoice owes is an advance at the payment's own rate; only
-// the part that settles the invoice closes at the invoice's. The user hears of it once saved.
+// What is paid beyond what a dollar invoice owes is an advance at the payment's own rate, an
+// item of its own: only the part that settles the invoice closes at the invoice's. The user hears
+// of it once saved. The invoice then owes nothing, so it proposes nothing; a refund typed on its
+// row gives the advance back.
 // - 100 USD bought at 25,000 = 2,500,000, paid 120 at 25,200 = 3,024,000: 331 debited 2,500,000
-//   + the 20 USD advance × 25,200 = 504,000, 3,004,000; 635 takes 100 × (25,200 - 25,000) =
-//   20,000. The supplier holds 504,000 of advance (20 USD). Refunded -20 at 25,300: 506,000 come
-//   back, the advance's 504,000 leave 331, 515 gains 2,000.
+//   on the invoice + the 20 USD advance × 25,200 = 504,000 on a line of its own; 635 takes 100 ×
+//   (25,200 - 25,000) = 20,000. Refunded -20 at 25,300: 506,000 come back, the advance's 504,000
+//   leave 331, 515 gains 2,000; the invoice's own line moves nothing.
 // - 100 USD sold at 25,000, received 150 at 26,000 = 3,900,000: 131 credited 2,500,000 + 50 ×
-//   26,000 = 3,800,000 (131 at -1,300,000), 515 gains 100 × 1,000 = 100,000. Refunded -50 at
+//   26,000 = 1,300,000 (131 at -1,300,000), 515 gains 100 × 1,000 = 100,000. Refunded -50 at
 //   25,800: 1,290,000 paid out, the advance's 1,300,000 back on 131, 515 gains 10,000.
 // - 600,000 đồng owed on HD002, received 700,000 đồng: 131 credited 700,000, 100,000 of it an
 //   advance, no rate difference.
@@ -656,13 +658,16 @@ TEST_F(SalePaymentTest, AnOverpaymentIsAnAdvanceAtThePaymentsRateAndItsRefundClo
         {41, 25200, "120",
          QStringLiteral("Hóa đơn HD003 chỉ còn phải trả 100.00 đô la; 20.00 đô la trả thêm được ghi là tiền ứng trước cho nhà "
                         "cung cấp theo tỷ giá 25,200 của phiếu."),
-         {QStringLiteral("331/111 3004000 3024000"), QStringLiteral("635/111 20000 20000")}, 504000, 25300, "-20",
-         {QStringLiteral("111/331 504000 506000"), QStringLiteral("111/515 2000 2000")}},
+         {QStringLiteral("331/111 2500000 3024000"), QStringLiteral("331/111 504000 504000"), QStringLiteral("635/111 20000 20000")},
+         504000, 25300, "-20",
+         {QStringLiteral("111/331 0 506000"), QStringLiteral("111/331 504000 504000"), QStringLiteral("111/515 2000 2000")}},
         {46, 26000, "150",
          QStringLiteral("Hóa đơn HD003 chỉ còn phải thu 100.00 đô la; 50.00 đô la thu thêm được ghi là tiền khách hàng trả trước "
                         "theo tỷ giá 26,000 của phiếu."),
-         {QStringLiteral("111/131 3800000 3900000"), QStringLiteral("111/515 100000 100000")}, -1300000, 25800, "-50",
-         {QStringLiteral("131/111 1290000 1290000"), QStringLiteral("131/515 10000 10000")}},
+         {QStringLiteral("111/131 2500000 3900000"), QStringLiteral("111/131 1300000 1300000"),
+          QStringLiteral("111/515 100000 100000")},
+         -1300000, 25800, "-50",
+         {QStringLiteral("131/111 0 1290000"), QStringLiteral("131/111 1290000 1290000"), QStringLiteral("131/515 10000 10000")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
@@ -673,10 +678,10 @@ TEST_F(SalePaymentTest, AnOverpaymentIsAnAdvanceAtThePaymentsRateAndItsRefundClo
         EXPECT_EQ(byCode(lastVoucher()), c.lines);
         EXPECT_EQ(debtLeft(side), c.advance);
 
-        // The invoice paid beyond is offered for a refund, which it proposes: the advance.
+        // The invoice paid in full proposes nothing; the refund typed on its row gives the advance back.
         auto refund = dollarPayment(side, c.refundRate);
-        const QString refunded = QString::fromLatin1(c.refund);
-        EXPECT_EQ(grid(*refund), QStringList{QStringLiteral("HD003 %1 100 0 %2 %2").arg(day(1), refunded)});
+        EXPECT_EQ(grid(*refund), QStringList{QStringLiteral("HD003 %1 100 0 0 0").arg(day(1))});
+        type(*refund, spPayment, 1, QString::fromLatin1(c.refund));
         save(*refund);
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         EXPECT_EQ(byCode(lastVoucher()), c.refundLines);
@@ -695,14 +700,16 @@ TEST_F(SalePaymentTest, AnOverpaymentIsAnAdvanceAtThePaymentsRateAndItsRefundClo
     EXPECT_EQ(lines(lastVoucher()), QStringList{QStringLiteral("1 1/3 1 700000 0 1001")});
 }
 
-// A refund gives back an advance at the rate it was paid at, in parts alike, and what it gives
-// beyond the advance opens the debt again at the invoice's rate. 100 USD booked at 25,000.
+// A refund typed on an invoice's row gives back an advance at the rate it was paid at, in parts
+// alike, and what it gives beyond the advance opens the named invoice's debt again at its rate.
+// 100 USD booked at 25,000; the invoice paid in full proposes nothing.
 // - Bought, paid 120 at 25,200: 20 USD of advance = 504,000. The supplier gives back 5 at 25,300
 //   (126,500): 331 credited 504,000 × 5 / 20 = 126,000, 515 500; then the 15 left at 25,100
-//   (376,500): 331 credited the last 378,000, 635 1,500.
+//   (376,500): 331 credited the last 378,000, 635 1,500. The invoice's own line moves nothing.
 // - Sold, received 150 at 26,000: 50 USD of advance = 1,300,000. Given back 60 at 25,800
 //   (1,548,000): 131 debited 1,300,000 for the advance and 10 × 25,000 = 250,000 of debt, 515
-//   1,550,000 - 1,548,000 = 2,000; the invoice owes 10 USD = 250,000 again.
+//   1,550,000 - 1,548,000 = 2,000 taken off the invoice's line (248,000); the invoice owes 10 USD
+//   = 250,000 again.
 TEST_F(SalePaymentTest, ARefundGivesBackTheAdvanceAtItsRateBeforeOpeningTheDebt)
 {
     struct Refund
@@ -722,11 +729,16 @@ TEST_F(SalePaymentTest, ARefundGivesBackTheAdvanceAtItsRateBeforeOpeningTheDebt)
         const char *owed;  // then proposed in dollars
     } cases[] = {
         {41, 25200, "120",
-         {{25300, "-20", "-5", {QStringLiteral("111/331 126000 126500"), QStringLiteral("111/515 500 500")}},
-          {25100, "-15", "-15", {QStringLiteral("111/331 376500 376500"), QStringLiteral("635/331 1500 1500")}}},
+         {{25300, "0", "-5",
+           {QStringLiteral("111/331 0 126500"), QStringLiteral("111/331 126000 126000"), QStringLiteral("111/515 500 500")}},
+          {25100, "0", "-15",
+           {QStringLiteral("111/331 0 376500"), QStringLiteral("111/331 376500 376500"), QStringLiteral("635/331 1500 1500")}}},
          0, "0"},
         {46, 26000, "150",
-         {{25800, "-50", "-60", {QStringLiteral("131/111 1548000 1548000"), QStringLiteral("131/515 2000 2000")}}}, 250000, "10"},
+         {{25800, "0", "-60",
+           {QStringLiteral("131/111 248000 1548000"), QStringLiteral("131/111 1300000 1300000"),
+            QStringLiteral("131/515 2000 2000")}}},
+         250000, "10"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
@@ -748,16 +760,16 @@ TEST_F(SalePaymentTest, ARefundGivesBackTheAdvanceAtItsRateBeforeOpeningTheDebt)
 }
 
 // An advance in dollars given back through the cash vouchers, as the receipt form gives it back:
-// at the rate it was paid at, the difference to 515 or 635, the line naming the invoice, so that
-// the receipt form no longer offers it. 100 USD booked at 25,000.
+// at the rate it was paid at, the difference to 515 or 635. 100 USD booked at 25,000, paid in
+// full: the receipt form proposes nothing on it whatever is given back.
 // - Sold, received 120 at 25,500: 20 USD of advance = 510,000 (debt 2,500,000 − 3,010,000).
 //   The 20 paid back on a cash payment at 25,300 (506,000): 131 debited 510,000 (506,000 on
 //   the line, 4,000 against 515), 111 credited 506,000: the customer owes 0 in both
 //   currencies. Paid back 10 instead: 131 debited 510,000 × 10 / 20 = 255,000 (253,000 +
-//   2,000 to 515): the invoice still holds -10 USD = -255,000. Paid back 30, beyond the advance,
-//   at 25,300 (759,000): the 20 of advance come off at 510,000, the other 10 become owed at the
-//   invoice's 25,000 (250,000), 131 debited 760,000 (759,000 on the line, 1,000 against 515), 111
-//   credited 759,000: the customer owes 250,000, 10 USD, and nothing is booked as a loss on 635.
+//   2,000 to 515): the advance still holds 10 USD = 255,000. Paid back 30, beyond the advance,
+//   at 25,300 (759,000): the 20 of advance come off at 510,000 (506,000 on the line, 4,000
+//   against 515), the other 10 are a new debt at the day's 25,300 (253,000), 131 debited 763,000,
+//   111 credited 759,000: the customer owes 253,000, 10 USD, and nothing is booked on 635.
 // - Bought, paid 120 at 25,200: 20 USD of advance = 504,000. The supplier gives the 20 back on a
 //   cash receipt at 25,300 (506,000): 331 credited 504,000, 515 2,000, 111 debited 506,000.
 TEST_F(SalePaymentTest, ADollarAdvanceGivenBackOnACashVoucherLeavesNothingOwed)
@@ -772,9 +784,10 @@ TEST_F(SalePaymentTest, ADollarAdvanceGivenBackOnACashVoucherLeavesNothingOwed)
     } cases[] = {
         {46, 51, 25500, "120", "20", {QStringLiteral("131/111 506000 506000"), QStringLiteral("131/515 4000 4000")}, 0, "0"},
         {46, 51, 25500, "120", "10", {QStringLiteral("131/111 253000 253000"), QStringLiteral("131/515 2000 2000")}, -255000,
-         "-10"},
-        {46, 51, 25500, "120", "30", {QStringLiteral("131/111 759000 759000"), QStringLiteral("131/515 1000 1000")}, 250000,
-         "10"},
+         "0"},
+        {46, 51, 25500, "120", "30",
+         {QStringLiteral("131/111 506000 759000"), QStringLiteral("131/111 253000 253000"), QStringLiteral("131/515 4000 4000")},
+         253000, "0"},
         {41, 50, 25200, "120", "20", {QStringLiteral("111/331 504000 506000"), QStringLiteral("111/515 2000 2000")}, 0, "0"},
     };
     for (const auto &c : cases) {
