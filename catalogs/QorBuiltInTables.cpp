@@ -11,6 +11,14 @@ TQorBankInfo BankAt(int ARow)
                         BankInfoCell(ARow, bcName), BankInfoCell(ARow, bcSwiftCode), QString()};
 }
 
+// Currencies a firm trades in that payment QR codes do not carry: the currency card offers them
+// beside those of the QR table.
+struct TCardCurrency
+{
+    const char *code, *number, *name;
+};
+constexpr TCardCurrency CardOnlyCurrencies[] = {{"USD", "840", "Đô la Mỹ"}, {"EUR", "978", "Euro"}};
+
 } // namespace
 
 TQorBankList BuiltInBanks()
@@ -35,6 +43,8 @@ QStringList BuiltInCurrencyCodes()
     QStringList codes;
     for (int row = 0; row < CurrencyInfoRowCount; ++row)
         codes << CurrencyInfoCell(row, cuCode);
+    for (const TCardCurrency &c : CardOnlyCurrencies)
+        codes << QString::fromLatin1(c.code);
     return codes;
 }
 
@@ -42,8 +52,15 @@ bool FindBuiltInCurrency(const QString &ACode, QString &ANumber, QString &AName)
 {
     QString number;
     const int row = FindCurrencyInfo(ACode, cuCode, cuNumber, number);
-    if (row < 0)
+    if (row < 0) {
+        for (const TCardCurrency &c : CardOnlyCurrencies)
+            if (ACode.compare(QLatin1String(c.code), Qt::CaseInsensitive) == 0) {
+                ANumber = QString::fromLatin1(c.number);
+                AName = QString::fromUtf8(c.name);
+                return true;
+            }
         return false;
+    }
     ANumber = number;
     AName = CurrencyInfoCell(row, cuName);
     return true;

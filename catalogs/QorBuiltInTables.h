@@ -9,7 +9,8 @@ TQorBankList BuiltInBanks();
 // The built-in bank whose short name equals the text (without regard to case): its row from 0,
 // or -1 when none has it (ABank unchanged).
 int FindBuiltInBank(const QString &AShortName, TQorBankInfo &ABank);
-// The letter codes of the built-in currencies.
+// The letter codes of the built-in currencies: those of payment QR codes, then the dollar and the
+// euro.
 QStringList BuiltInCurrencyCodes();
 // The number and name of the built-in currency of that letter code (without regard to case).
 bool FindBuiltInCurrency(const QString &ACode, QString &ANumber, QString &AName);

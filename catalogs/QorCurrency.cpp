@@ -4,6 +4,7 @@
 #include "catalogs/QorCatalogDescriptions.h"
 #include "controls/QorEdit.h"
 #include "controls/QorGuard.h"
+#include "util/QorFormat.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -43,7 +44,8 @@ void TfrmCurrency::DoClear()
 {
     FPrevIndex = -1;
     TfrmDescribedCard::DoClear();
-    ControlAs<TQorEdit>(QStringLiteral("ebtTYLE"))->setText(QStringLiteral("1.00"));
+    // In the marks the user reads numbers with: "1,00" under the decimal comma.
+    ControlAs<TQorEdit>(QStringLiteral("ebtTYLE"))->setText(TypedNumber(1, 2));
 }
 
 void TfrmCurrency::edtCODEExit()

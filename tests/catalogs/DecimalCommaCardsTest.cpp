@@ -57,6 +57,15 @@ protected:
 
 } // namespace
 
+// A new currency's rate of one is shown with the decimal comma, and read back as one.
+TEST_F(DecimalCommaCardsTest, ANewCurrencysRateOfOneShowsInTheUsersMarks)
+{
+    auto card = open<TfrmDescribedCard>("TfrmCurrency", details(ctCurrency));
+    ASSERT_NE(edit(*card, "ebtTYLE"), nullptr);
+    EXPECT_EQ(edit(*card, "ebtTYLE")->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(edit(*card, "ebtTYLE")->FloatValue(), 1.0);
+}
+
 // Each box typed as the user writes the number, saved, and opened again:
 // "10,5" % is 10.5 (not 105), "0,5" % is 0.5 (not 5), a dollar at "27.300,25" is 27,300.25, a
 // service at "1.234,5" is 1,234.5, a goods card sold at "1.234.567,5" is 1,234,567.5, a bank

@@ -34,13 +34,24 @@ protected:
 TEST_F(MoneyAndStoreCardsTest, ABuiltInCurrencyCodeFillsItsNumber)
 {
     auto card = open<TfrmCurrency>("TfrmCurrency", details(ctCurrency));
-    ASSERT_EQ(card->cbCode()->count(), 9);
-    EXPECT_EQ(card->cbCode()->itemText(0), QStringLiteral("CNY"));
+    // The nine currencies of payment QR codes, and the dollar and the euro a firm trades in.
+    QStringList codes;
+    for (int i = 0; i < card->cbCode()->count(); ++i)
+        codes << card->cbCode()->itemText(i);
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("CNY"), QStringLiteral("EUR"), QStringLiteral("IDR"), QStringLiteral("JPY"),
+                                  QStringLiteral("KRW"), QStringLiteral("MYR"), QStringLiteral("PHP"), QStringLiteral("SGD"),
+                                  QStringLiteral("THB"), QStringLiteral("USD"), QStringLiteral("VND")}));
     EXPECT_EQ(edit(*card, "ebtTYLE")->text(), QStringLiteral("1.00"));
-    card->cbCode()->setEditText(QStringLiteral("VND"));
-    card->edtCODEExit();
-    EXPECT_EQ(edit(*card, "edtCODENUMBER")->text(), QStringLiteral("704"));
-    EXPECT_EQ(card->cbCode()->toolTip(), QStringLiteral("Viet Nam"));
+    struct Chosen
+    {
+        const char *code, *number, *name;
+    };
+    for (const Chosen c : {Chosen{"VND", "704", "Viet Nam"}, Chosen{"usd", "840", "Đô la Mỹ"}, Chosen{"EUR", "978", "Euro"}}) {
+        card->cbCode()->setEditText(QString::fromLatin1(c.code));
+        card->edtCODEExit();
+        EXPECT_EQ(edit(*card, "edtCODENUMBER")->text(), QString::fromLatin1(c.number)) << c.code;
+        EXPECT_EQ(card->cbCode()->toolTip(), QString::fromUtf8(c.name)) << c.code;
+    }
     // A code outside the table after one of it: the number goes; another outside one keeps it.
     card->cbCode()->setEditText(QStringLiteral("XAU"));
     card->edtCODEExit();
