@@ -15,24 +15,6 @@
 
 namespace shelltest {
 
-ScopedUnprivileged::ScopedUnprivileged()
-{
-    if (geteuid() != 0)
-        return;
-    const gid_t nogroup = 65534;
-    const uid_t nobody = 65534;
-    m_switched = setegid(nogroup) == 0 && seteuid(nobody) == 0;
-    EXPECT_TRUE(m_switched) << "could not act as an unprivileged user";
-}
-
-ScopedUnprivileged::~ScopedUnprivileged()
-{
-    if (m_switched) {
-        [[maybe_unused]] const int u = seteuid(0);
-        [[maybe_unused]] const int g = setegid(0);
-    }
-}
-
 void ShellFixture::SetUp()
 {
     ASSERT_TRUE(tmp.isValid());

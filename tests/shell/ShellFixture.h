@@ -3,6 +3,7 @@
 // settings globals put back after each test, a recording message sink, and a way to make folder
 // permissions bind when the tests run as root.
 #include "platform/ui/MessageSink.h"
+#include "support/ScopedUnprivileged.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -13,19 +14,7 @@
 
 namespace shelltest {
 
-// Acts as the unprivileged user "nobody" while it lives when the process runs as root, for whom
-// a read-only folder would be writable; does nothing otherwise.
-class ScopedUnprivileged
-{
-public:
-    ScopedUnprivileged();
-    ~ScopedUnprivileged();
-    ScopedUnprivileged(const ScopedUnprivileged &) = delete;
-    ScopedUnprivileged &operator=(const ScopedUnprivileged &) = delete;
-
-private:
-    bool m_switched = false;
-};
+using qortest::ScopedUnprivileged;
 
 class ShellFixture : public ::testing::Test
 {
