@@ -27,6 +27,7 @@
 #include "shell/QorTransStamps.h"
 #include "util/QorMoneyFormat.h"
 #include "util/SqlGuards.h"
+#include "util/QorUtilsDates.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -253,7 +254,7 @@ void TfrmStockOrder::LoadOrderLines(const QString &AIDs, bool AAppend)
         grdTK->SetCells(ocPackage, row, f("PACKAGE").AsString());
         const QDateTime expiry = f("EXPIREDDATE").AsDateTime();
         if (expiry.isValid())
-            grdTK->SetCells(ocExpiredDate, row, expiry.date().toString(QStringLiteral("dd/MM/yyyy")));
+            grdTK->SetCells(ocExpiredDate, row, CellDateText(expiry.date()));
         const QString note = f("NOTEITEM").AsString();
         grdTK->SetCells(ocNote, row, note.isEmpty() ? f("SHIPADDRESS").AsString() : note);
         grdTK->SetDecimals(ocUndelivered, row,

@@ -14,6 +14,7 @@
 #include "shell/QorItemInfo.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/SqlGuards.h"
+#include "util/QorUtilsDates.h"
 
 #include <QLabel>
 
@@ -169,7 +170,7 @@ bool TfrmReceiveDetails::LoadGridData()
             grdTK->SetCells(cvSymbol, row, f("SYMBOL").AsString());
             const QDateTime invoiceDate = f("BILLDATE").AsDateTime();
             if (invoiceDate.isValid())
-                grdTK->SetCells(cvInvoiceDate, row, invoiceDate.date().toString(QStringLiteral("dd/MM/yyyy")));
+                grdTK->SetCells(cvInvoiceDate, row, CellDateText(invoiceDate.date()));
             grdTK->SetCells(cvGoods, row, f("NAME2").AsString());
             grdTK->SetCells(cvNote, row, f("NOTEITEM").AsString());
             ++row;

@@ -30,6 +30,7 @@
 #include "stock/QorStockReceive.h"
 #include "util/QorMoneyFormat.h"
 #include "util/SqlGuards.h"
+#include "util/QorUtilsDates.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -444,7 +445,7 @@ void TfrmGeneralJournal::LoadGridData()
             grdTK->SetCells(gjSymbol, row, text("SYMBOL"));
             const QDateTime date = rows->FieldByName(QStringLiteral("BILLDATE")).AsDateTime();
             if (date.isValid())
-                grdTK->SetCells(gjInvoiceDate, row, date.date().toString(QStringLiteral("dd/MM/yyyy")));
+                grdTK->SetCells(gjInvoiceDate, row, CellDateText(date.date()));
             grdTK->SetCells(gjGoods, row, text("NAME2"));
             grdTK->SetCells(gjNote, row, text("NOTEITEM"));
             ++row;

@@ -32,6 +32,7 @@
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "util/QorMoneyFormat.h"
 #include "util/SqlGuards.h"
+#include "util/QorUtilsDates.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -398,7 +399,7 @@ void TfrmPeriodicCount::LoadCountBatchInfo(int ARow, TQorItemInfo *AInfo)
     if (SessionFlag(lrPackageMethod)) {
         grdTK->SetCells(kcPackage, ARow, rows->Fields(0).AsString());
         const QDateTime expiry = rows->Fields(1).AsDateTime();
-        grdTK->SetCells(kcExpiredDate, ARow, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        grdTK->SetCells(kcExpiredDate, ARow, CellDateText(expiry.date()));
     }
     if (SessionFlag(lrAllowLocation))
         PutCard(kcLocation, ARow, edlLocation, rows->Fields(2).AsInteger());
@@ -564,7 +565,7 @@ void TfrmPeriodicCount::AddCountRowFromList(TQorDBGrid *AGrid, int ARow)
     grdTK->SetCells(kcName, FIndex, value("NAME").toString());
     if (SessionFlag(lrPackageMethod)) {
         grdTK->SetCells(kcPackage, FIndex, batch);
-        grdTK->SetCells(kcExpiredDate, FIndex, expiry.isValid() ? expiry.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        grdTK->SetCells(kcExpiredDate, FIndex, CellDateText(expiry));
     }
     if (location > 0)
         PutCard(kcLocation, FIndex, edlLocation, location);

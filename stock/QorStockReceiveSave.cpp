@@ -30,6 +30,7 @@
 #include "catalogs/vouchers/QorVoucherRecord.h"
 #include "stock/QorMoneyVoucherParts.h"
 #include "util/SqlGuards.h"
+#include "util/QorUtilsDates.h"
 
 #include <QHash>
 #include <QLabel>
@@ -337,10 +338,10 @@ void TfrmStockReceive::FillLineDetails(dac::DataSet &ARow, int row)
     grdTK->SetDecimals(scQtyLoss, row, TQorDecimal::FromDouble(stockLineField(ARow, "QTY_LOSS").AsFloat()));
     const QDateTime lineDate = stockLineField(ARow, "BILLDATE").AsDateTime();
     if (lineDate.isValid())
-        grdTK->SetCells(scBillDate, row, lineDate.date().toString(QStringLiteral("dd/MM/yyyy")));
+        grdTK->SetCells(scBillDate, row, CellDateText(lineDate.date()));
     const QDateTime expiry = stockLineField(ARow, "EXPIREDDATE").AsDateTime();
     if (expiry.isValid())
-        grdTK->SetCells(scExpiredDate, row, expiry.date().toString(QStringLiteral("dd/MM/yyyy")));
+        grdTK->SetCells(scExpiredDate, row, CellDateText(expiry.date()));
     grdTK->SetCells(scPackage, row, stockLineField(ARow, "PACKAGE").AsString());
     grdTK->SetCells(scNote, row, stockLineField(ARow, "NOTEITEM").AsString());
     if (stockLineField(ARow, "ORDERHEADER_ID").AsInteger() > 0)

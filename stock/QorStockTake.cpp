@@ -30,6 +30,8 @@
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "reports/engine/vouchers/QorVoucherPrint.h"
 #include "util/SqlGuards.h"
+#include "util/QorDateText.h"
+#include "util/QorUtilsDates.h"
 
 #include <optional>
 #include <QHeaderView>
@@ -65,8 +67,9 @@ namespace stockTakeSql {
 
 QString cellDate(const QString &AText)
 {
-    const QDate date = QDate::fromString(AText.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    return date.isValid() && date != TQorDateEdit::NullDate() ? DateToSqlStr(QDateTime(date, QTime(0, 0)), true)
+    // Read as the cell shows it (CellDateText): in the program's short date format.
+    QDate date;
+    return TryStrToDate(AText.trimmed(), date) && date != TQorDateEdit::NullDate() ? DateToSqlStr(QDateTime(date, QTime(0, 0)), true)
                                                               : QStringLiteral("NULL");
 }
 
@@ -473,7 +476,7 @@ void TfrmStockTake::LoadStoredLines(const std::function<void(TQorQuery &, int, T
         grdTK->SetCells(FPackageCol, row, f("PACKAGE").AsString());
         const QDateTime expiry = f("EXPIREDDATE").AsDateTime();
         if (expiry.isValid())
-            grdTK->SetCells(FExpiryCol, row, expiry.date().toString(QStringLiteral("dd/MM/yyyy")));
+            grdTK->SetCells(FExpiryCol, row, CellDateText(expiry.date()));
         grdTK->SetCells(FNoteCol, row, f("NOTEITEM").AsString());
         TQorItemInfo *stored = grdTK->SetCellData<TQorItemInfo>(1, row, info);
         AFill(*rows, row, *stored);

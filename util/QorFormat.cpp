@@ -1,5 +1,6 @@
 #include "util/QorFormat.h"
 
+#include "platform/ado/SheetDatabase.h"
 #include "platform/core/QorError.h"
 
 #include <algorithm>
@@ -842,3 +843,26 @@ QString SqlInt(qint64 value)
 {
     return QString::number(value);
 }
+
+namespace {
+
+// A workbook cell of another kind than its column holds what a person typed or reads: a text in a
+// number column is read with the user's marks ("5.000" is five thousand under the Vietnamese
+// ones), a number in a text column written with them.
+const bool sheetCellNumbersSet = [] {
+    ado::SetSheetCellNumbers({[](const QString &AText) -> std::optional<double> {
+                                  const std::optional<QString> plain = StrictTypedNumberText(AText);
+                                  if (!plain)
+                                      return std::nullopt;
+                                  const std::string digits = plain->toStdString();
+                                  double value = 0;
+                                  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+                                  if (error != std::errc() || end != digits.data() + digits.size())
+                                      return std::nullopt;
+                                  return value;
+                              },
+                              [](double AValue) { return TypedNumberOf(SqlFloat(AValue)); }});
+    return true;
+}();
+
+} // namespace

@@ -129,12 +129,37 @@ bool readSeparator(const QString &text, qsizetype &pos, QChar dateSeparator)
     return false;
 }
 
+// The short date format for a date: a year of two digits ("yy") that reads back as another
+// century (1950 under "dd/MM/yy" in 2026 would read back as 2050) is written whole.
+QString shortDatePattern(const QDate &date, const TQorFormatSettings &fs)
+{
+    const QString &pattern = fs.ShortDateFormat;
+    if (!date.isValid() || date.year() < 0 || ExpandTwoDigitYear(date.year() % 100, 2) == date.year())
+        return pattern;
+    QString whole;
+    for (qsizetype i = 0; i < pattern.size();) {
+        if (pattern[i].toLower() != u'y') {
+            whole += pattern[i++];
+            continue;
+        }
+        const qsizetype n = runLength(pattern, i);
+        whole += n <= 2 ? QStringLiteral("yyyy") : pattern.mid(i, n);
+        i += n;
+    }
+    return whole;
+}
+
 } // namespace
 
 QString ShortDateText(const QDate &date)
 {
     const TQorFormatSettings &fs = FormatSettings();
-    return formatDateTime(fs.ShortDateFormat, QDateTime(date, QTime(0, 0)), fs);
+    return formatDateTime(shortDatePattern(date, fs), QDateTime(date, QTime(0, 0)), fs);
+}
+
+QString CellDateText(const QDate &date)
+{
+    return date.isValid() ? ShortDateText(date) : QString();
 }
 
 QString DateTimeText(const QDateTime &value)
@@ -143,7 +168,7 @@ QString DateTimeText(const QDateTime &value)
     const bool midnight = value.time() == QTime(0, 0);
     if (value.date() == qor::kDayZero && !midnight)
         return formatDateTime(fs.LongTimeFormat, value, fs);
-    QString text = formatDateTime(fs.ShortDateFormat, value, fs);
+    QString text = formatDateTime(shortDatePattern(value.date(), fs), value, fs);
     if (!midnight)
         text += u' ' + formatDateTime(fs.LongTimeFormat, value, fs);
     return text;

@@ -4,8 +4,12 @@
 #include <QString>
 
 // The date in the program's short date format (FormatSettings().ShortDateFormat, "/" standing
-// for the date separator).
+// for the date separator). A format with a two-digit year writes a year that would read back in
+// another century with all its digits, so that what is written always reads back as the date.
 QString ShortDateText(const QDate &date);
+// A date as a line's cell shows it, and as the line's save reads it back: the short date; empty
+// for no date.
+QString CellDateText(const QDate &date);
 
 // The platform's text of a date-time: the short date, then a blank and the long time when the
 // time of day is not midnight; the time alone on the day-number zero (30 December 1899).

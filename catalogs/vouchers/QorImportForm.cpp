@@ -1,6 +1,7 @@
 #include "catalogs/vouchers/QorImportForm.h"
 
 #include "catalogs/vouchers/QorSheetCells.h"
+#include "util/QorUtilsDates.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorEditBtnEditLink.h"
 #include "controls/QorSQLLookup.h"
@@ -155,8 +156,8 @@ QString TQorImportForm::CellText(const office::Worksheet &ASheet, int ARow, int 
     case QMetaType::Int:
     case QMetaType::LongLong: return QString::number(value.toLongLong());
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: return value.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDate: return CellDateText(value.toDate());
+    case QMetaType::QDateTime: return CellDateText(value.toDateTime().date());
     default: return QString();
     }
 }
@@ -175,6 +176,8 @@ QDate TQorImportForm::CellDate(const office::Worksheet &ASheet, int ARow, int AC
     case QMetaType::QString:
         if (value.toString().trimmed().isEmpty())
             return QDate();
+        if (const QDateTime day = SheetTextDate(value.toString().trimmed()); day.isValid())
+            return day.date();
         break;
     default: break;
     }

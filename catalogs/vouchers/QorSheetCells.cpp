@@ -1,15 +1,17 @@
 #include "catalogs/vouchers/QorSheetCells.h"
 
 #include "platform/core/QorError.h"
+#include "util/QorDateText.h"
+#include "util/QorFormat.h"
+#include "util/QorUtilsDates.h"
 
 namespace {
 
+// A cell as the user reads it in a message: a day in the program's date format.
 QString shownText(const QVariant &ACell)
 {
-    if (ACell.typeId() == QMetaType::QDate)
-        return ACell.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (ACell.typeId() == QMetaType::QDateTime)
-        return ACell.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (ACell.typeId() == QMetaType::QDate || ACell.typeId() == QMetaType::QDateTime)
+        return DateTimeText(ACell.toDateTime());
     return ACell.toString().trimmed();
 }
 
@@ -26,18 +28,6 @@ bool isNumber(const QVariant &ACell)
     }
 }
 
-// A day as people type it, or as a workbook or the sheet database writes it.
-QDateTime dateFromText(const QString &AText)
-{
-    for (const char *format : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss",
-                               "dd/MM/yyyy HH:mm:ss", "yyyy/MM/dd"}) {
-        const QDateTime date = QDateTime::fromString(AText, QString::fromLatin1(format));
-        if (date.isValid())
-            return date;
-    }
-    return QDateTime();
-}
-
 } // namespace
 
 std::optional<TQorDecimal> SheetCellNumber(const QVariant &ACell, const QString &ASheet, const QString &AColumn)
@@ -49,8 +39,11 @@ std::optional<TQorDecimal> SheetCellNumber(const QVariant &ACell, const QString 
     const QString text = shownText(ACell);
     if (text.isEmpty())
         return std::nullopt;
+    // A text cell holds what a person typed: read with the user's marks, "5.000" is five thousand
+    // under the Vietnamese ones and "1,5,0" no number at all.
+    const std::optional<QString> plain = ACell.typeId() == QMetaType::QString ? StrictTypedNumberText(text) : std::nullopt;
     TQorDecimal value;
-    if (ACell.typeId() != QMetaType::QString || !TQorDecimal::TryParse(text, value))
+    if (!plain || !TQorDecimal::TryParse(*plain, value))
         throw qor::Error(QStringLiteral("Cột %1 của bảng %2 phải là số: \"%3\".").arg(AColumn, ASheet, text));
     return value;
 }
@@ -68,11 +61,24 @@ QDateTime SheetCellDate(const QVariant &ACell, const QString &ASheet, const QStr
         const QString text = ACell.toString().trimmed();
         if (text.isEmpty())
             return QDateTime();
-        date = dateFromText(text);
+        date = SheetTextDate(text);
     }
     if (!date.isValid())
         throw qor::Error(QStringLiteral("Cột %1 của bảng %2 phải là ngày: \"%3\".").arg(AColumn, ASheet, shownText(ACell)));
     return date;
+}
+
+QDateTime SheetTextDate(const QString &AText)
+{
+    QDateTime date;
+    if (TryStrToDateTime(AText, date, TypingFormatSettings()))
+        return date;
+    for (const char *format : {"yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd", "yyyy/MM/dd HH:mm:ss"}) {
+        date = QDateTime::fromString(AText, QString::fromLatin1(format));
+        if (date.isValid())
+            return date;
+    }
+    return QDateTime();
 }
 
 QString SheetRowError(int ASheetRow, const QString &AMessage)

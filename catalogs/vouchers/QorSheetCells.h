@@ -14,13 +14,19 @@
 
 #include <optional>
 
-// The number a cell holds; none for an empty cell. A cell that holds no number (a text that does
-// not read as one, a day, a yes/no) raises "Cột <column> của bảng <sheet> phải là số: "<text>".".
+// The number a cell holds; none for an empty cell. A number cell is taken as it is; a text cell is
+// read as the user types numbers, with his decimal and thousands marks (StrictTypedNumberText). A
+// cell that holds no number (a text that does not read as one, a day, a yes/no) raises
+// "Cột <column> của bảng <sheet> phải là số: "<text>".".
 std::optional<TQorDecimal> SheetCellNumber(const QVariant &ACell, const QString &ASheet, const QString &AColumn);
-// The day a cell holds: a day, a day number of the workbook's calendar or a text typed as
-// dd/MM/yyyy or yyyy-MM-dd (with a time or without); invalid for an empty cell. Anything else
-// raises "Cột <column> của bảng <sheet> phải là ngày: "<text>".".
+// The day a cell holds: a day cell and a day number of the workbook's calendar as they are, a
+// text by SheetTextDate; invalid for an empty cell. Anything else raises
+// "Cột <column> của bảng <sheet> phải là ngày: "<text>".".
 QDateTime SheetCellDate(const QVariant &ACell, const QString &ASheet, const QString &AColumn);
+// A day typed in a text cell: in the user's date format's order (with a time or without), or as
+// the sheet database writes one, year first with four digits (yyyy-MM-dd, yyyy/MM/dd, with a time
+// or without); invalid for anything else.
+QDateTime SheetTextDate(const QString &AText);
 // "Lỗi tại dòng <row>" and a line break before a message: how an import names the row it stops at.
 QString SheetRowError(int ASheetRow, const QString &AMessage);
 

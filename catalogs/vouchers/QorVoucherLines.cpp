@@ -13,6 +13,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
 #include "util/SqlGuards.h"
+#include "util/QorUtilsDates.h"
 
 TIssueCheck CheckIssueQuantity(double AQty, double AOnHand, double AOld, double AMinimum)
 {
@@ -227,9 +228,7 @@ double TVoucherLineEngine::SplitLineByBatches(int ARow, const TCostItemInfoArray
         if (FCols.Package >= 0)
             FGrid->SetCells(FCols.Package, target, batch.PACKAGE);
         if (FCols.ExpiredDate >= 0)
-            FGrid->SetCells(FCols.ExpiredDate, target,
-                            batch.EXPIREDATE.isValid() ? batch.EXPIREDATE.date().toString(QStringLiteral("dd/MM/yyyy"))
-                                                       : QString());
+            FGrid->SetCells(FCols.ExpiredDate, target, CellDateText(batch.EXPIREDATE.date()));
         if (FCols.Location >= 0 && batch.LOCATION_ID > 0 && LocationLink)
             FGrid->SetCellCardDetailsID(FCols.Location, target, LocationLink, batch.LOCATION_ID);
         if (SetComment)
@@ -367,13 +366,13 @@ void TVoucherLineEngine::LoadLotBalance(int ARow, const QString &APackage, TQorI
         SetNumber(AContext.PriceColumn, ARow, ConvertByUnitRateChecked(cnn, AInfo->ItemID, AInfo->UnitCalc.Unit2_ID, AInfo->UnitPrice, true));
     if (hasRow && byLot && !package.isEmpty() && !AContext.FillBatch) {
         const QDateTime expiry = rows->FieldByName(QStringLiteral("EXPIREDDATE")).AsDateTime();
-        FGrid->SetCells(FCols.ExpiredDate, ARow, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        FGrid->SetCells(FCols.ExpiredDate, ARow, CellDateText(expiry.date()));
     }
     if (AContext.FillBatch && hasRow) {
         if (SessionFlag(lrPackageMethod) || byLot) {
             FGrid->SetCells(FCols.Package, ARow, rows->FieldByName(QStringLiteral("PACKAGE")).AsString());
             const QDateTime expiry = rows->FieldByName(QStringLiteral("EXPIREDDATE")).AsDateTime();
-            FGrid->SetCells(FCols.ExpiredDate, ARow, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+            FGrid->SetCells(FCols.ExpiredDate, ARow, CellDateText(expiry.date()));
         }
         if (SessionFlag(lrAllowLocation) && rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger() > 0)
             FGrid->SetCellCardDetailsID(FCols.Location, ARow, LocationLink, rows->FieldByName(QStringLiteral("LOCATION_ID")).AsInteger());

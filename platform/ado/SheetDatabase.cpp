@@ -71,10 +71,17 @@ QString dateText(const QVariant &v)
     return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+SheetCellNumbers &cellNumbers()
+{
+    static SheetCellNumbers numbers;
+    return numbers;
+}
+
 QString cellText(const QVariant &v)
 {
     switch (sheetKindOf(v)) {
-    case ColumnKind::Number: return numberText(v.toDouble());
+    case ColumnKind::Number:
+        return cellNumbers().WriteNumber ? cellNumbers().WriteNumber(v.toDouble()) : numberText(v.toDouble());
     case ColumnKind::Date: return dateText(v);
     case ColumnKind::Bool: return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case ColumnKind::Text: break;
@@ -120,6 +127,17 @@ qint64 bindValue(sqlite3_stmt *stmt, int index, ColumnKind column, const QVarian
     };
     if (kind == ColumnKind::Number && column != ColumnKind::Text)
         sqlite3_bind_double(stmt, index, v.toDouble());
+    else if (kind == ColumnKind::Text && column == ColumnKind::Number && cellNumbers().ReadNumber) {
+        const QString text = v.toString();
+        if (const std::optional<double> number = cellNumbers().ReadNumber(text.trimmed()))
+            sqlite3_bind_double(stmt, index, *number);
+        else {
+            // Kept as bytes: a number column would read "1.5" as one and a half whatever the marks.
+            const QByteArray utf8 = text.toUtf8();
+            sqlite3_bind_blob(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            return std::max(kScalarBytes, qint64(utf8.size()));
+        }
+    }
     else if (kind == ColumnKind::Bool && column == ColumnKind::Bool)
         sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
     else if (kind != ColumnKind::Text || v.canConvert<QString>())
@@ -207,6 +225,11 @@ int fullYear(int year, int digits)
 }
 
 } // namespace
+
+void SetSheetCellNumbers(SheetCellNumbers ANumbers)
+{
+    cellNumbers() = std::move(ANumbers);
+}
 
 SheetDatabase::SheetDatabase(std::unique_ptr<office::Workbook> book, bool header, qint64 maxBytes,
                              const std::function<bool(qint64, qint64)> &progress)

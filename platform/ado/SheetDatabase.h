@@ -16,7 +16,21 @@
 
 struct sqlite3;
 
+#include <optional>
+
 namespace ado {
+
+// How a cell of another kind than its column is kept: a number cell in a text column becomes the
+// text WriteNumber gives, a text cell in a number column the number ReadNumber reads from it (a
+// text it reads no number from stays that text, never read as a number by SQLite's own rules).
+// The program gives the codec a person reads and types numbers with; unset, '.' is the decimal
+// mark.
+struct SheetCellNumbers
+{
+    std::function<std::optional<double>(const QString &)> ReadNumber;
+    std::function<QString(double)> WriteNumber;
+};
+void SetSheetCellNumbers(SheetCellNumbers ANumbers);
 
 class SheetDatabase final : public Backend
 {

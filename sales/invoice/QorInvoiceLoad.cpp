@@ -23,6 +23,7 @@
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
 #include "util/SqlGuards.h"
+#include "util/QorUtilsDates.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -689,9 +690,9 @@ void TfrmPurchaseInvoice::FillLinePrices(const TLineLoad &ALoad, dac::DataSet &A
         kept->UnitPrice = Cell(icPrice, r).ToDouble();
     SetStoredCell(icQtyLoss, r, TQorDecimal::Mul(decimalField(ARow, "QTY_LOSS"), TQorDecimal(ALoad.Sign)));
     const QDateTime lineDate = lineField(ARow, "BILLDATE").AsDateTime();
-    grdTK->SetCells(icBillDate, r, lineDate.isValid() ? lineDate.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    grdTK->SetCells(icBillDate, r, CellDateText(lineDate.date()));
     const QDateTime expiry = lineField(ARow, "EXPIREDDATE").AsDateTime();
-    grdTK->SetCells(icExpiredDate, r, expiry.isValid() ? expiry.date().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    grdTK->SetCells(icExpiredDate, r, CellDateText(expiry.date()));
     grdTK->SetCells(icPackage, r, lineField(ARow, "PACKAGE").AsString());
     grdTK->SetCells(icNote, r, lineField(ARow, "NOTEITEM").AsString());
     if (FKind.IsPurchase || ALoad.Services)

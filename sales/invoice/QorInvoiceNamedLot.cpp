@@ -12,6 +12,7 @@
 #include "db/QorDBUtils.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
+#include "util/QorUtilsDates.h"
 
 TNamedLot FindNamedLot(TQorConnection &AConnection, int AItemID, const QString &ALot, int AStockID, int ALocationID,
                        const QDateTime &ADate)
@@ -93,7 +94,7 @@ TfrmPurchaseInvoice::TLotCosting TfrmPurchaseInvoice::CostFromNamedLot(int ARow,
     AInfo->TotalCost = TQorDecimal::Mul(lineCost, Cell(icQty, ARow)).ToDouble();
     SetCell(icUnitCost, ARow, lineCost);
     if (lot.Expiry.isValid())
-        grdTK->SetCells(icExpiredDate, ARow, lot.Expiry.date().toString(QStringLiteral("dd/MM/yyyy")));
+        grdTK->SetCells(icExpiredDate, ARow, CellDateText(lot.Expiry.date()));
     return covered ? TLotCosting::Covered : TLotCosting::Short;
 }
 

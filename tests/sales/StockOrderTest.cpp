@@ -3,6 +3,7 @@
 // opened again.
 #include "stock/StockFixture.h"
 
+#include "support/LineDateFormats.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
 #include "controls/QorMemo.h"
@@ -20,6 +21,7 @@
 #include "support/XlsFixture.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <QDialog>
@@ -200,6 +202,27 @@ TEST_F(StockOrderTest, ANewReceiptOrderTakesTheNextNumberAndItsDescription)
 
 // A new order starts on the day its kind remembers from the last one saved, and on today's date
 // when it remembers none, as the other vouchers do: never on an empty date.
+// A line's expiry is shown in the program's date format and read back in it: an order opened and
+// saved unchanged keeps 2027-03-14 under every format the settings card accepts.
+TEST_F(StockOrderTest, AnExpiryOpenedAndSavedUnchangedStaysUnderEveryDateFormat)
+{
+    qortest::DateFormatScope dateFormat;
+    storedOrder(701, 25, {{kFifo, 1}});
+    Exec(QStringLiteral("UPDATE tblorderdetails SET EXPIREDDATE = '2027-03-14' WHERE INVOICEHEADER_ID = 701"));
+    const QString stored =
+        QStringLiteral("SELECT IFNULL(DATE(EXPIREDDATE), 'NULL') FROM tblorderdetails WHERE INVOICEHEADER_ID = 701");
+    for (const auto &c : qortest::kLineDateFormats) {
+        SCOPED_TRACE(c.format);
+        dateFormat.Use(c.format);
+        auto form = order(167, 701);
+        EXPECT_EQ(form->grdTK->Cells(ocExpiredDate, 1), QString::fromLatin1(c.expiry));
+        form->grdTK->SetIsDirty(true);
+        save(*form);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(Scalar(stored).toString(), QStringLiteral("2027-03-14"));
+    }
+}
+
 TEST_F(StockOrderTest, ANewOrderStartsOnTheRememberedDayOrElseToday)
 {
     // A working period that holds today (a new voucher starts inside the working period).

@@ -4,6 +4,7 @@
 // between two stores come back from the database as they were typed.
 #include "StockFixture.h"
 
+#include "support/LineDateFormats.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
 #include "controls/QorMemo.h"
@@ -11,6 +12,7 @@
 #include "platform/core/QorError.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -213,6 +215,37 @@ TEST_F(StockVoucherSaveTest, AStoredVoucherSavedAgainKeepsTheGoodsPrices)
                   7)
             << "the stored voucher was saved";
         EXPECT_EQ(Scalar(prices).toString(), QStringLiteral("2222/3333"));
+    }
+}
+
+// A line's date and its expiry are shown in the program's date format and read back in it: a
+// stock voucher opened and saved unchanged keeps 2026-03-01 and 2027-03-14 under every format the
+// settings card accepts.
+TEST_F(StockVoucherSaveTest, LineDatesOpenedAndSavedUnchangedStayUnderEveryDateFormat)
+{
+    qortest::DateFormatScope dateFormat;
+    auto fresh = open(48);
+    header(*fresh, 2, kSupplier);
+    item(*fresh, 1, kFifo2);
+    type(*fresh, scQty, 1, QStringLiteral("5"));
+    save(*fresh);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    const qint64 voucher = lastVoucher();
+    Exec(QStringLiteral("UPDATE tblstockreceive SET BILLDATE = '2026-03-01', EXPIREDDATE = '2027-03-14' WHERE INVOICEHEADER_ID = %1")
+             .arg(voucher));
+    const QString storedDates = QStringLiteral("SELECT CONCAT_WS('/', IFNULL(DATE(BILLDATE), 'NULL'), IFNULL(DATE(EXPIREDDATE), 'NULL'))"
+                                          " FROM tblstockreceive WHERE INVOICEHEADER_ID = %1")
+                               .arg(voucher);
+    for (const auto &c : qortest::kLineDateFormats) {
+        SCOPED_TRACE(c.format);
+        dateFormat.Use(c.format);
+        auto stored = open(48, voucher);
+        EXPECT_EQ(stored->grdTK->Cells(scBillDate, 1), QString::fromLatin1(c.line));
+        EXPECT_EQ(stored->grdTK->Cells(scExpiredDate, 1), QString::fromLatin1(c.expiry));
+        stored->grdTK->SetIsDirty(true);
+        save(*stored);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(Scalar(storedDates).toString(), QStringLiteral("2026-03-01/2027-03-14"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "controls/QorItemsGrid.h"
 #include "sales/QorStockOrder.h"
 #include "stock/QorImportData.h"
+#include "support/VietnameseMarks.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -244,6 +245,71 @@ TEST_F(WorkbookImportFaultsTest, TheFinalMessageCountsWhatWasAddedUpdatedAndLeft
     EXPECT_EQ(list(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', CODE, ONHAND * 1e0, PURCHASEPRICE * 1e0) ORDER BY ID"
                                   " SEPARATOR '/') FROM tblinventory WHERE CODE IN ('BB01', 'HZ05')")),
               QStringLiteral("BB01:3:4900/HZ05:5:1000"));
+}
+
+// Text cells hold what a person typed: they are read with the user's marks and date order, number
+// and day cells as they are. Under the Vietnamese marks and the month first, "1.234" at "5.000" is
+// 1,234 at 5,000 = 6,170,000 (by hand), dated as the month-first text says; "1,5,0" and a day-first
+// date are refused with the row named and nothing written.
+TEST_F(WorkbookImportFaultsTest, TextCellsAreReadWithTheUsersMarksAndDateOrder)
+{
+    const qortest::VietnameseMarks marks(true);
+    FormatSettings().ShortDateFormat = QStringLiteral("MM/dd/yyyy");
+    const QDate first = periodStart.addDays(2);    // "01/03/2026" is 3 January, not 1 March
+    const QDate second = periodStart.addDays(24);  // "01/25/2026" has no 25th month
+    const QString firstText = first.toString(QStringLiteral("MM/dd/yyyy"));
+    const QString secondText = second.toString(QStringLiteral("MM/dd/yyyy"));
+    const auto row = [](const QString &ANumber, const QVariant &ADate, const QVariant &AQty, const QVariant &APrice,
+                        const QVariant &AAmount) {
+        return QVariantList{ANumber, ADate, QVariant(), QStringLiteral("Công ty Tâm Đạt"), QVariant(), QStringLiteral("Bánh bông lan"),
+                            QStringLiteral("Cái"), AQty, APrice, AAmount, QVariant(), QStringLiteral("01GTKT0/001"),
+                            QStringLiteral("AA/26E")};
+    };
+    runImportCard(workbook(QStringLiteral("nhap-chu.xlsx"),
+                           {QStringLiteral("PHIEUNHAP"),
+                            {kVoucherHeads,
+                             row(QStringLiteral("PN1"), firstText, QStringLiteral("1.234"), QStringLiteral("5.000"),
+                                 QStringLiteral("6.170.000")),
+                             row(QStringLiteral("PN2"), QVariant(second), QStringLiteral("2"), 1500.5, 3001.0),
+                             row(QStringLiteral("PN3"), secondText, 3.0, QStringLiteral("1.000,5"), QStringLiteral("3.001,5"))}}),
+                  ciImportNote);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Hệ thống đã nhập 3 đối tượng vào CSDL.")});
+    EXPECT_EQ(list(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', h.CODE, DATE(h.BILLDATE), r.QTY * 1e0, r.ITEMSAMOUNT * 1e0,"
+                                  " r.AMOUNT * 1e0) ORDER BY h.CODE SEPARATOR '/') FROM tblinvoiceheader h"
+                                  " JOIN tblstockreceive r ON r.INVOICEHEADER_ID = h.ID")),
+              QStringLiteral("PN1:%1:1234:5000:6170000/PN2:%2:2:1500.5:3001/PN3:%2:3:1000.5:3001.5")
+                  .arg(first.toString(Qt::ISODate), second.toString(Qt::ISODate)));
+
+    // A goods price typed as text in the catalog sheet.
+    sink.clear();
+    runImportCard(workbook(QStringLiteral("hang-chu.xlsx"),
+                           {QStringLiteral("HANGHOA"),
+                            {kGoodsHeads, goodsRow(QStringLiteral("HZ07"), QStringLiteral("Hạt óc chó"), QStringLiteral("5.000"),
+                                                   QStringLiteral("1.234"))}}),
+                  ciInventory);
+    EXPECT_EQ(list(QStringLiteral("SELECT CONCAT_WS(':', ONHAND * 1e0, PURCHASEPRICE * 1e0) FROM tblinventory WHERE CODE = 'HZ07'")),
+              QStringLiteral("1234:5000"));
+
+    const struct
+    {
+        const char *what;
+        QVariantList row;
+        QString message;
+    } refused[] = {
+        {"a number grouped wrongly", row(QStringLiteral("PN9"), firstText, QStringLiteral("1,5,0"), 1000.0, 1000.0),
+         QStringLiteral("Lỗi tại dòng 2\r\nCột SOLUONG của bảng PHIEUNHAP$ phải là số: \"1,5,0\".")},
+        {"a day first", row(QStringLiteral("PN9"), second.toString(QStringLiteral("dd/MM/yyyy")), 1.0, 1000.0, 1000.0),
+         QStringLiteral("Lỗi tại dòng 2\r\nCột NGAY của bảng PHIEUNHAP$ phải là ngày: \"%1\".")
+             .arg(second.toString(QStringLiteral("dd/MM/yyyy")))},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        sink.clear();
+        const QString before = importedRows();
+        runImportCard(workbook(QStringLiteral("nhap-loi.xlsx"), {QStringLiteral("PHIEUNHAP"), {kVoucherHeads, c.row}}), ciImportNote);
+        EXPECT_EQ(texts(), QStringList{c.message});
+        EXPECT_EQ(importedRows(), before);
+    }
 }
 
 } // namespace

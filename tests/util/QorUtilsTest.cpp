@@ -2,6 +2,7 @@
 #include "platform/win/FileAttributes.h"
 #include "platform/win/ShellFolders.h"
 #include "util/QorFormat.h"
+#include "util/QorDateText.h"
 #include "util/QorUtilsDates.h"
 #include "util/QorUtilsNumbers.h"
 #include "util/QorUtilsPaths.h"
@@ -282,8 +283,27 @@ TEST(UtilsDatesTest, DisplayOfEarlyYearsAndTwelveHourMarks)
     fs.DateSeparator = u'/';
     EXPECT_EQ(ShortDateText(QDate(800, 1, 5)), QStringLiteral("05/01/0800"));
     EXPECT_EQ(ShortDateText(QDate(2024, 1, 5)), QStringLiteral("05/01/2024"));
+    // A two-digit year that would read back in another century is written whole: what is written
+    // always reads back as the same day (the window runs from 50 years back to 49 ahead).
     fs.ShortDateFormat = QStringLiteral("d/M/yy");
-    EXPECT_EQ(ShortDateText(QDate(800, 1, 5)), QStringLiteral("5/1/00"));
+    EXPECT_EQ(ShortDateText(QDate(800, 1, 5)), QStringLiteral("5/1/0800"));
+    const int year = QDate::currentDate().year();
+    const struct
+    {
+        int year;
+        bool twoDigits;
+    } years[] = {{year, true}, {year - 50, true}, {year - 51, false}, {year + 49, true}, {year + 50, false}};
+    for (const auto &y : years) {
+        SCOPED_TRACE(y.year);
+        const QDate day(y.year, 3, 14);
+        const QString text = ShortDateText(day);
+        EXPECT_EQ(text, QStringLiteral("14/3/") + (y.twoDigits ? QString::number(y.year % 100).rightJustified(2, u'0')
+                                                                : QString::number(y.year)));
+        QDate back;
+        EXPECT_TRUE(TryStrToDate(text, back, fs));
+        EXPECT_EQ(back, day);
+        EXPECT_EQ(DateTimeText(QDateTime(day, QTime(0, 0))), text);
+    }
 
     // am/pm and a/p come out in the letter case of the pattern; ampm is always capital.
     const struct

@@ -3,6 +3,7 @@
 // sale is edited, and what a refused save leaves behind.
 #include "sales/invoice/InvoiceSaveFixture.h"
 
+#include "support/LineDateFormats.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorDBGrid2.h"
 #include "framework/QorCoreCardList.h"
@@ -688,6 +689,33 @@ TEST_F(InvoiceSaveTest, OrdersAndQuotesSaveTheirOwnHeaderAndLines)
         reopened->construct(nullptr, &cnn(), nullptr, d, true, id);
         EXPECT_EQ(reopened->Cell(icQty, 1), TQorDecimal(4)) << command;
         EXPECT_EQ(reopened->Cell(icTaxAmount, 1), TQorDecimal(100)) << command;
+    }
+}
+
+// A line's date and its expiry are shown in the program's date format and read back in it: a
+// purchase opened and saved unchanged keeps 2026-03-01 and 2027-03-14 under every format the
+// settings card accepts.
+TEST_F(InvoiceSaveTest, LineDatesOpenedAndSavedUnchangedStayUnderEveryDateFormat)
+{
+    qortest::DateFormatScope dateFormat;
+    auto form = voucher(40, kCredit);
+    lines(*form, {{kRice, "10", "30"}});
+    saved(*form);
+    const qint64 id = form->GetCardID();
+    Exec(QStringLiteral("UPDATE tblstockreceive SET BILLDATE = '2026-03-01', EXPIREDDATE = '2027-03-14' WHERE INVOICEHEADER_ID = %1")
+             .arg(id));
+    const QString stored =
+        QStringLiteral("SELECT CONCAT_WS('/', DATE(BILLDATE), IFNULL(DATE(EXPIREDDATE), 'NULL')) FROM tblstockreceive WHERE INVOICEHEADER_ID = %1")
+            .arg(id);
+    for (const auto &c : qortest::kLineDateFormats) {
+        SCOPED_TRACE(c.format);
+        dateFormat.Use(c.format);
+        auto again = voucher(40, 0, id);
+        EXPECT_EQ(again->grdTK->Cells(icBillDate, 1), QString::fromLatin1(c.line));
+        EXPECT_EQ(again->grdTK->Cells(icExpiredDate, 1), QString::fromLatin1(c.expiry));
+        again->grdTK->SetIsDirty(true);
+        saved(*again);
+        EXPECT_EQ(Scalar(stored).toString(), QStringLiteral("2026-03-01/2027-03-14"));
     }
 }
 
