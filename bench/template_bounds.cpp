@@ -89,6 +89,15 @@ QString MasterBand(const QString &objects, int height = 60)
     return QStringLiteral(R"(<Band kind="MasterData" name="D" height="%2" dataset="frxMaster">%1</Band>)").arg(objects).arg(height);
 }
 
+// count memos of the text given side by side.
+QString Memos(int count, const QString &text)
+{
+    QString objects;
+    for (int i = 0; i < count; ++i)
+        objects += QStringLiteral(R"(<Memo name="M%1" x="%2" y="0" w="5" h="5">%3</Memo>)").arg(i).arg(i % 100 * 7).arg(text);
+    return objects;
+}
+
 std::unique_ptr<dac::DataSet> Masters(int count)
 {
     return Rows({QStringLiteral("K")}, {}, count, [](int i) { return QVariantList{QString::number(i)}; });
@@ -228,6 +237,16 @@ std::vector<Case> Cases()
         {QStringLiteral("3: designer: a template of 1,900 KB of unknown elements 63 deep opened, a memo moved, saved"),
          [] { return NestedUnknown(1900); }, {}, {}, {}, true},
         {QStringLiteral("3: a template of 2,100 KB opened"), [] { return NestedUnknown(2100); }, {}, {}, {}, true},
+        {QStringLiteral("print budget: a memo of 1.9 MB and a field in a data band over 1,000 rows"),
+         [] { return Template(MasterBand(Memos(1, QString(1'900'000, u'x') + QStringLiteral("[frxMaster.\"K\"]")))); }, {}, [] { return Masters(1000); }},
+        {QStringLiteral("print budget: a memo of 1.9 MB and a field in a data band over 4,000 rows"),
+         [] { return Template(MasterBand(Memos(1, QString(1'900'000, u'x') + QStringLiteral("[frxMaster.\"K\"]")))); }, {}, [] { return Masters(4000); }},
+        {QStringLiteral("print budget: 30,000 memos over 1,000 rows"),
+         [] { return Template(MasterBand(Memos(30000, QStringLiteral("1")))); }, {}, [] { return Masters(1000); }},
+        {QStringLiteral("print budget: 100 memos over 100,000 rows on one page"),
+         [] { return Template(MasterBand(Memos(100, QStringLiteral("1")), 0)); }, {}, [] { return Masters(100000); }},
+        {QStringLiteral("print budget: 1,000 memos over 1,501 rows (past the report's 1,500,000 objects)"),
+         [] { return Template(MasterBand(Memos(1000, QStringLiteral("1")))); }, {}, [] { return Masters(1501); }},
         {QStringLiteral("11: 40 copies of a 5000 × 5000 PNG"),
          [bigPng] {
              const QString png = bigPng();

@@ -41,8 +41,10 @@ void ReportPreparer::Place(const Band &band)
             if (!object->visible)
                 continue;
             const QPointF at = shifts.empty() ? origin : origin + QPointF(0, shifts[i]);
+            const qsizetype before = m_current.items.size();
             if (IsAddinKind(object->kind())) {
                 PlaceAddin(*object, object->bounds.translated(at), band.kind);
+                CountItems(before, object->name);
                 continue;
             }
             // The item is made in its place on the page: a long report makes hundreds of thousands,
@@ -79,6 +81,7 @@ void ReportPreparer::Place(const Band &band)
             }
             if (item.kind == PreparedItem::Kind::Picture && item.image.isNull())
                 m_current.items.removeLast();
+            CountItems(before, object->name);
         }
     } catch (const ExpressionTooDeep &e) {
         throw qor::Error(e.TextFor(placing ? placing->name : band.name));
@@ -87,6 +90,14 @@ void ReportPreparer::Place(const Band &band)
         m_y += band.height;
     else
         FlowBand(band, spans, firstItem);
+    m_budget.PageItems(m_current.items.size(), band.name);
+}
+
+void ReportPreparer::CountItems(qsizetype from, const QString &objectName)
+{
+    const qsizetype count = m_current.items.size();
+    for (qsizetype k = from; k < count; ++k)
+        m_budget.Item(qint64(m_current.items.at(k).text.size()) * qint64(sizeof(QChar)), objectName);
 }
 
 // The object prints the text of this record and then holds its designed text again, also

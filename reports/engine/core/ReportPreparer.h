@@ -89,6 +89,9 @@ private:
 
     // What a band's objects print, placed on the page (ReportPlacing.cpp).
     void Place(const Band &band);
+    // The items of the page from index from on, made by the object named, counted into the
+    // report's budget.
+    void CountItems(qsizetype from, const QString &objectName);
     void PlaceQRCode(QRCodeView &qr, PreparedItem &item);
     struct MemoCache;
     void FillMemo(const MemoView &memo, MemoCache &cache, PreparedItem &item);

@@ -98,15 +98,15 @@ QString Outcome(const BudgetRun &run)
     return QStringLiteral("%1 pages").arg(report.Prepared().pages.size());
 }
 
-void ExpectInChild(const char *what, const BudgetRun &run, const QString &expected)
+void ExpectInChild(const char *what, const BudgetRun &run, const QString &expected, qint64 peakBound = kPeakBound)
 {
     SCOPED_TRACE(what);
     const qortest::ChildOutcome outcome = qortest::RunUnderMemoryLimit(kHeadroom, [&] { return Outcome(run); });
     EXPECT_TRUE(outcome.Finished) << outcome.Text.toStdString();
     EXPECT_EQ(outcome.Text, expected);
-    EXPECT_LT(outcome.PeakGrowthBytes, kPeakBound);
+    EXPECT_LT(outcome.PeakGrowthBytes, peakBound);
     std::printf("[ memory   ] %s: peak %.0f MB above the start (bound %lld MB)\n", what,
-                double(outcome.PeakGrowthBytes) / (1 << 20), qlonglong(kPeakBound >> 20));
+                double(outcome.PeakGrowthBytes) / (1 << 20), qlonglong(peakBound >> 20));
 }
 
 const QString kCrossRefusal = QStringLiteral("Các bảng chéo của báo cáo in hơn 200000 ô cộng lại (đến bảng chéo \"%1\", tính mỗi lần nó được in): quá nhiều để in.");
@@ -156,6 +156,48 @@ TEST(ReportBudget, PagesPastTheBoundAreRefused)
                                     QStringLiteral("newPage=\"1\""));
     EXPECT_EQ(Outcome({Page(band), 10000}), QStringLiteral("10000 pages"));
     EXPECT_EQ(Outcome({Page(band), 10001}), QStringLiteral("Báo cáo dài hơn 10000 trang: quá nhiều để in."));
+}
+
+// count memos of the text given in one band, side by side.
+QString Memos(int count, const QString &text)
+{
+    QString objects;
+    for (int i = 0; i < count; ++i)
+        objects += QStringLiteral(R"(<Memo name="M%1" x="%2" y="0" w="5" h="5">%3</Memo>)").arg(i).arg(i % 100 * 7).arg(text);
+    return objects;
+}
+
+const QString kPageItemsRefusal = QStringLiteral("Một trang của báo cáo in hơn 50000 đối tượng (đến dải \"%1\"): quá nhiều để in.");
+const QString kItemsRefusal = QStringLiteral("Báo cáo in hơn 1500000 đối tượng cộng lại (đến đối tượng \"%1\", tính mỗi lần nó được in): quá nhiều để in.");
+const QString kTextRefusal = QStringLiteral("Chữ của các đối tượng báo cáo in cần hơn 128 MB bộ nhớ cộng lại (đến đối tượng \"%1\", tính mỗi lần nó được in): quá nhiều để in.");
+
+// The texts of every print of every memo count together: a memo of 1,000,000 characters holds
+// 2,000,000 bytes a print, and 128 MB (134,217,728 bytes) holds 67 prints (134,000,000) but
+// not 68. 17 bands of 60 units to a page: 67 bands on 4 pages. A memo of 1.9 MB in a data band
+// over 1,000 records once took gigabytes.
+TEST(ReportBudget, PrintedTextsCountOverEveryRecord)
+{
+    const QString million = QString(1'000'000, u'a');
+    EXPECT_EQ(Outcome({Page(MasterBand(Memos(1, million))), 67}), QStringLiteral("4 pages"));
+    EXPECT_EQ(Outcome({Page(MasterBand(Memos(1, million))), 68}), kTextRefusal.arg(QStringLiteral("M0")));
+    ExpectInChild("a memo of 1.9 MB and a field over 1,000 records",
+                  {Page(MasterBand(Memos(1, QString(1'900'000, u'x') + QStringLiteral("[frxMaster.\"K\"]")))), 1000},
+                  kTextRefusal.arg(QStringLiteral("M0")));
+}
+
+// Every print of every object counts, the page's and the report's: a band of no height lays all
+// its records on one page, and 100 memos over 500 records are 50,000 objects there, the most, one
+// more record past it (its band, "D"). 1,000 memos in a band of 60 units print 17,000 to a
+// page; 1,500 records are 1,500,000 objects, the most a report prints, and the record after
+// is past it: refused with the objects held, about 170 bytes each (255 MB), under 300 MB.
+TEST(ReportBudget, PrintedObjectsCountOverEveryRecordAndPage)
+{
+    const QString flat = QStringLiteral(R"(<Band kind="MasterData" name="D" height="0" dataset="frxMaster">%1</Band>)").arg(Memos(100, QStringLiteral("1")));
+    EXPECT_EQ(Outcome({Page(flat), 500}), QStringLiteral("1 pages"));
+    EXPECT_EQ(Outcome({Page(flat), 501}), kPageItemsRefusal.arg(QStringLiteral("D")));
+    ExpectInChild("100 memos over 100,000 records on one page", {Page(flat), 100'000}, kPageItemsRefusal.arg(QStringLiteral("D")));
+    const QString wide = MasterBand(Memos(1000, QStringLiteral("1")));
+    ExpectInChild("1,000 memos over 1,501 records", {Page(wide), 1501}, kItemsRefusal.arg(QStringLiteral("M0")));
 }
 
 // A PNG of noise, which packs to about its pixels' bytes: side × side × 3.
