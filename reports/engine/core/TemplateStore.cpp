@@ -127,6 +127,27 @@ void MakeTrustedFolders(const QString &target)
     }
 }
 
+// A save into the user's folder never writes over a copy there that is passed over at reading
+// (another user's, or one others can write): it is the user's own work, and the program's
+// template was printed instead of it. The save is refused, saying why and how to make the copy
+// one the program reads. What is no plain file is refused when the save would write it.
+void RefuseUntrustedCopy(const QString &target)
+{
+    struct stat st {};
+    if (::lstat(Encoded(target).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    bool missing = false;
+    const QString why = Untrusted(target, false, missing);
+    if (why.isEmpty())
+        return;
+    const QString how = st.st_uid != ::geteuid()
+                            ? QStringLiteral("chép nó thành tệp của chính bạn (cp \"%1\" \"%1.moi\" rồi mv \"%1.moi\" \"%1\")").arg(target)
+                            : QStringLiteral("bỏ quyền ghi của người khác (chmod go-w \"%1\")").arg(target);
+    throw qor::Error(QStringLiteral("Không lưu mẫu in vào \"%1\": bản mẫu in riêng ở đó không được dùng vì tệp đó %2, nên "
+                                    "chương trình không ghi đè lên nó. Để chương trình dùng bản đó, hãy %3 rồi mở lại mẫu in.")
+                         .arg(target, why, how));
+}
+
 } // namespace
 
 namespace {
@@ -254,9 +275,10 @@ void StoreTemplate(const QString &path, const QByteArray &bytes)
         if (bytes.size() > MaxTemplateBytes)
             throw qor::Error(QStringLiteral("Không lưu được mẫu in: mẫu in lớn %1 KB, quá %2 KB mà một mẫu in được có.")
                                  .arg(QString::number((bytes.size() + 1023) / 1024), QString::number(MaxTemplateBytes / 1024)));
-        if (target != QDir::cleanPath(QFileInfo(win::NativePath(path)).absoluteFilePath()))
+        if (target != QDir::cleanPath(QFileInfo(win::NativePath(path)).absoluteFilePath())) {
             MakeTrustedFolders(target);
-        else if (const QString folder = QFileInfo(target).absolutePath(); !QDir().mkpath(folder))
+            RefuseUntrustedCopy(target);
+        } else if (const QString folder = QFileInfo(target).absolutePath(); !QDir().mkpath(folder))
             throw qor::Error(QStringLiteral("Không tạo được thư mục \"%1\" để lưu mẫu in.").arg(folder));
         const TemplateSource source = TemplateToRead(path);
         std::optional<QByteArray> previous;

@@ -49,6 +49,14 @@ Document::Document(const QString &path, Report *run, QObject *parent) : QObject(
 {
     m_template.LoadFromFile(path);
     m_xml = TemplateXml(m_template);
+    // What the designer saves is the template as the engine writes it, which may be larger than
+    // the file read (its layout written out): a template it could never save is refused here,
+    // before any edit is made in it.
+    if (const qint64 bytes = m_xml.toUtf8().size(); bytes > MaxTemplateBytes)
+        throw qor::Error(QStringLiteral("Không mở mẫu in \"%1\" để thiết kế: khi lưu, mẫu in sẽ lớn %2 KB, quá %3 KB mà một mẫu "
+                                        "in được có, nên không lưu được.")
+                             .arg(QFileInfo(path).fileName(), QString::number((bytes + 1023) / 1024),
+                                  QString::number(MaxTemplateBytes / 1024)));
 }
 
 Document::~Document() = default;

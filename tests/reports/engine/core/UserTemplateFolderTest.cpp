@@ -175,6 +175,57 @@ TEST_F(UserTemplateFolder, ACopyThatIsNotTheUsersOwnIsPassedOverAndTheUserTold)
     }
 }
 
+// A copy passed over at reading is the user's own work, printed no more: the designer's next
+// save never writes over it nor puts the program's template in its backup. The save is refused
+// saying why the copy is not used and how to make it one the program reads; done so, the copy
+// is read again and saved into.
+TEST_F(UserTemplateFolder, ACopyPassedOverIsNeverWrittenOverBySave)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> make;
+        QString why, how;
+    } cases[] = {
+        {"a copy of mode 0664 (a umask of 002)", [&] { ::chmod(Name(copy).constData(), 0664); },
+         QStringLiteral("người dùng khác ghi được vào đó"), QStringLiteral("bỏ quyền ghi của người khác (chmod go-w \"%1\")").arg(copy)},
+        {"a copy of mode 0646", [&] { ::chmod(Name(copy).constData(), 0646); },
+         QStringLiteral("người dùng khác ghi được vào đó"), QStringLiteral("bỏ quyền ghi của người khác (chmod go-w \"%1\")").arg(copy)},
+        {"a copy of another user", [&] { ASSERT_EQ(::lchown(Name(copy).constData(), kOtherUser, kOtherUser), 0); },
+         QStringLiteral("thuộc về một người dùng khác"),
+         QStringLiteral("chép nó thành tệp của chính bạn (cp \"%1\" \"%1.moi\" rồi mv \"%1.moi\" \"%1\")").arg(copy)},
+    };
+    const QString backup = rpt::TemplateBackupPath(copy);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        Lay();
+        c.make();
+        ASSERT_EQ(rpt::TemplateFileToRead(shipped), shipped);
+        try {
+            rpt::StoreTemplate(shipped, Titled(QStringLiteral("LƯU TỪ TRÌNH THIẾT KẾ")));
+            ADD_FAILURE() << "saved over the copy";
+        } catch (const qor::Error &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Không lưu mẫu in vào \"%1\": bản mẫu in riêng ở đó không được dùng vì tệp đó %2, nên "
+                                               "chương trình không ghi đè lên nó. Để chương trình dùng bản đó, hãy %3 rồi mở lại mẫu in. "
+                                               "Mẫu in \"%1\" và bản cũ \"%4\" vẫn như trước khi lưu.")
+                                    .arg(copy, c.why, c.how, backup));
+        }
+        EXPECT_EQ(Read(copy), Titled(QStringLiteral("CỦA NGƯỜI DÙNG")));
+        EXPECT_FALSE(QFileInfo::exists(backup));
+        EXPECT_EQ(Read(shipped), Titled(QStringLiteral("CỦA CHƯƠNG TRÌNH")));
+    }
+    // Made trusted as the refusal says, the copy is read and the save goes into it.
+    Clear();
+    Lay();
+    ::chmod(Name(copy).constData(), 0664);
+    ::chmod(Name(copy).constData(), 0644);
+    EXPECT_EQ(rpt::TemplateFileToRead(shipped), copy);
+    rpt::StoreTemplate(shipped, Titled(QStringLiteral("LƯU TỪ TRÌNH THIẾT KẾ")));
+    EXPECT_EQ(Read(copy), Titled(QStringLiteral("LƯU TỪ TRÌNH THIẾT KẾ")));
+    EXPECT_EQ(Read(backup), Titled(QStringLiteral("CỦA NGƯỜI DÙNG")));
+}
+
 // A save goes into the user's folder only while the folders on the way are his and no link:
 // otherwise it is refused in words and nothing is written, outside least of all. A saved copy
 // takes the user's own mode (0644 under a umask of 022), never set-id bits of the file it
@@ -182,7 +233,7 @@ TEST_F(UserTemplateFolder, ACopyThatIsNotTheUsersOwnIsPassedOverAndTheUserTold)
 TEST_F(UserTemplateFolder, ASaveGoesOnlyIntoFoldersThatAreTheUsersOwn)
 {
     const QString reports = user + QStringLiteral("/reports");
-    ::chmod(Name(copy).constData(), 06777);
+    ::chmod(Name(copy).constData(), 06755);
     rpt::StoreTemplate(shipped, Titled(QStringLiteral("LƯU")));
     struct stat st {};
     ASSERT_EQ(::stat(Name(copy).constData(), &st), 0);

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -87,5 +88,40 @@ TEST(ReportDesignerLargeTemplate, TheLargestTemplateIsEditedAndSavedWithinTheBou
 
     rpt::Report saved;
     saved.LoadFromFile(largest);
+    EXPECT_EQ(saved.FindObject(QStringLiteral("M"))->bounds.left(), 8.0);
+}
+
+// A template is read as it is, and saved as the writer writes it, which may be larger: a memo of
+// 1,000,000 signs ">" is a file of about 1 MB and written as "&gt;" is more than 4,000,000 bytes
+// (3,907 KB), past the 2,048 KB a template may have. The designer refuses it at opening, before
+// anything is edited, instead of taking edits it could never save; one of 400,000 signs, about
+// 1,600,000 bytes written, opens, is edited and saved, and reads back.
+TEST(ReportDesignerLargeTemplate, ATemplateOpensInTheDesignerOnlyWhenItCanBeSaved)
+{
+    QTemporaryDir dir;
+    const auto memoOf = [](int signs) {
+        return QByteArray("<QorReport version=\"1\"><Page name=\"Page1\" width=\"210\" height=\"297\" margins=\"10,10,10,10\">"
+                          "<Band kind=\"ReportTitle\" name=\"T\" height=\"40\"><Memo name=\"M\" x=\"0\" y=\"0\" w=\"200\" h=\"20\">")
+               + QByteArray(signs, '>') + "</Memo></Band></Page></QorReport>";
+    };
+    const QString large = Written(dir.filePath(QStringLiteral("DAU.fr3")), memoOf(1'000'000));
+    ASSERT_LT(QFileInfo(large).size(), rpt::MaxTemplateBytes);
+    rpt::Report read;
+    read.LoadFromFile(large);   // it prints
+    try {
+        rpt::design::Document document(large, nullptr);
+        ADD_FAILURE() << "a template that cannot be saved was opened in the designer";
+    } catch (const qor::Error &e) {
+        const QRegularExpressionMatch told = QRegularExpression(QStringLiteral(
+            "^Không mở mẫu in \"DAU\\.fr3\" để thiết kế: khi lưu, mẫu in sẽ lớn (\\d+) KB, quá 2048 KB mà một mẫu in được có, nên không lưu được\\.$")).match(e.text());
+        ASSERT_TRUE(told.hasMatch()) << e.what();
+        EXPECT_GE(told.captured(1).toInt(), 3907);
+    }
+    const QString fits = Written(dir.filePath(QStringLiteral("VUA.fr3")), memoOf(400'000));
+    rpt::design::Document document(fits, nullptr);
+    document.Change(QStringLiteral("Di chuyển"), [](rpt::Report &report) { report.FindObject(QStringLiteral("M"))->bounds.translate(8, 0); });
+    document.Save();
+    rpt::Report saved;
+    saved.LoadFromFile(fits);
     EXPECT_EQ(saved.FindObject(QStringLiteral("M"))->bounds.left(), 8.0);
 }
