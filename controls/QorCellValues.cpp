@@ -87,7 +87,8 @@ bool CellNumber(const QVariant &AValue, double &ANumber)
 
 bool CriterionNumber(const QString &AText, bool AAsDate, double &ANumber)
 {
-    const TQorFormatSettings &settings = FormatSettings();
+    // Typed by the user: read with the marks and the date format he types with, strictly.
+    const TQorFormatSettings &settings = TypingFormatSettings();
     if ((AAsDate && AText.contains(settings.DateSeparator)) || AText.contains(settings.TimeSeparator)) {
         QDateTime moment;
         if (!TryStrToDateTime(AText.trimmed(), moment, settings))
@@ -95,5 +96,9 @@ bool CriterionNumber(const QString &AText, bool AAsDate, double &ANumber)
         ANumber = TIniFile::DateTimeToDayNumber(moment);
         return true;
     }
-    return TryStrToFloat(AText, ANumber, settings);
+    const std::optional<QString> plain = StrictTypedNumberText(AText.trimmed());
+    bool ok = false;
+    if (plain)
+        ANumber = plain->toDouble(&ok);
+    return ok;
 }

@@ -1,5 +1,7 @@
 #include "controls/QorDBGrid2.h"
 
+#include "controls/QorFilterRows.h"
+
 
 #include "platform/dac/DataSet.h"
 #include "util/QorFormat.h"
@@ -66,6 +68,9 @@ TQorDBGrid2::TQorDBGrid2(QWidget *AParent)
         }
         return plain->toDouble(AOk);
     };
+    // A condition typed into the filter row or the filter bar is read with the same marks and
+    // the user's date format, and compared with the values themselves.
+    TypedReaders = TypedConditionReaders();
 }
 
 void TQorDBGrid2::Loaded()

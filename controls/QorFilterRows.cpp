@@ -1,8 +1,23 @@
 #include "controls/QorFilterRows.h"
 
-
-#include "platform/grid/DataGridCondition.h"
 #include "platform/grid/StringGrid.h"
+#include "util/QorDateText.h"
+#include "util/QorDecimal.h"
+#include "util/QorFormat.h"
+
+grid::DataGridCondition::Readers TypedConditionReaders()
+{
+    grid::DataGridCondition::Readers readers;
+    readers.Number = [](const QString &AText, double &ANumber) {
+        const std::optional<QString> plain = StrictTypedNumberText(AText);
+        bool ok = false;
+        if (plain)
+            ANumber = plain->toDouble(&ok);
+        return ok;
+    };
+    readers.Date = [](const QString &AText, QDate &ADate) { return TryStrToDate(AText, ADate, TypingFormatSettings()); };
+    return readers;
+}
 
 std::vector<std::pair<int, QString>> TQorStringGridRows::FilterColumns() const
 {
@@ -25,10 +40,21 @@ bool TQorStringGridRows::RowShown(int ARow) const
     return FGrid->IsDataRow(ARow) && !FGrid->isRowHidden(ARow - FGrid->FixedRows());
 }
 
-bool TQorStringGridRows::RowHolds(int ARow, int ACol, const std::function<bool(const QString &)> &AMatch) const
+bool TQorStringGridRows::RowHolds(int ARow, int ACol,
+                                  const std::function<bool(const QString &, const grid::DataGridCondition::Value &)> &AMatch) const
 {
     for (int col = ACol >= 0 ? ACol : FGrid->FixedCols(); col < FGrid->ColCount(); ++col) {
-        if (!FGrid->isColumnHidden(col) && AMatch(FGrid->DisplayText(col, ARow)))
+        if (FGrid->isColumnHidden(col))
+            continue;
+        // A number cell holds its plain number, which it shows in the column's format.
+        grid::DataGridCondition::Value value;
+        QString format;
+        TQorDecimal number;
+        if (FGrid->GetFloatFormat(col, ARow, format) && TQorDecimal::TryParse(FGrid->Cells(col, ARow).trimmed(), number)) {
+            value.kind = grid::DataGridCondition::Value::Kind::Number;
+            value.number = number.ToDouble();
+        }
+        if (AMatch(FGrid->DisplayText(col, ARow), value))
             return true;
         if (ACol >= 0)
             break;
@@ -45,7 +71,9 @@ int TQorStringGridRows::FindRow(int ACol, const QString &AText, bool AFromCurren
     const int step = AForward ? 1 : -1;
     const int start = FGrid->Row() - first + (AFromCurrent ? 0 : step);
     // In any case, the marks kept: "gạo" finds "Gạo nếp", not "Gáo dừa".
-    auto holds = [&AText](const QString &ACell) { return ACell.contains(AText, Qt::CaseInsensitive); };
+    auto holds = [&AText](const QString &ACell, const grid::DataGridCondition::Value &) {
+        return ACell.contains(AText, Qt::CaseInsensitive);
+    };
     for (int i = 0; i < count; ++i) {
         const int row = first + ((start + i * step) % count + count) % count;
         if (RowShown(row) && RowHolds(row, ACol, holds)) {
@@ -58,8 +86,11 @@ int TQorStringGridRows::FindRow(int ACol, const QString &AText, bool AFromCurren
 
 void TQorStringGridRows::FilterRows(int ACol, const QString &ACondition)
 {
-    const grid::DataGridCondition condition(ACondition, false);
-    auto passes = [&condition](const QString &ACell) { return condition.Matches(ACell); };
+    // The cells are matched on the text they show, which the typed condition's readers read.
+    const grid::DataGridCondition condition(ACondition, false, nullptr, TypedConditionReaders());
+    auto passes = [&condition](const QString &ACell, const grid::DataGridCondition::Value &AValue) {
+        return condition.Matches(ACell, AValue);
+    };
     // Rows that were data rows under an earlier filter may be footers now: they show again.
     for (int row = FGrid->LastDataRow() + 1; row < FGrid->RowCount(); ++row)
         FGrid->setRowHidden(row - FGrid->FixedRows(), false);

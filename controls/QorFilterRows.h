@@ -2,6 +2,8 @@
 // What the filter bar needs of a grid that is not a data grid: the columns to choose from, a
 // search that moves to a matching row and a filter that shows only the matching rows. The string
 // grid's rows answer it through TQorStringGridRows.
+#include "platform/grid/DataGridCondition.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,6 +14,11 @@ class QWidget;
 namespace grid {
 class StringGrid;
 }
+
+// How a filter condition a person typed reads its numbers and dates: with the marks and the date
+// format he types and reads them with ("<1.000", "=1.234,5", "=15/01/2026" under ',' for decimals
+// and day first).
+grid::DataGridCondition::Readers TypedConditionReaders();
 
 class IQorFilterRows
 {
@@ -44,6 +51,9 @@ public:
     bool RowShown(int ARow) const;
 
 private:
-    bool RowHolds(int ARow, int ACol, const std::function<bool(const QString &)> &AMatch) const;
+    // Whether a shown cell of the row (of ACol only, unless -1) passes AMatch, which gets the text
+    // the cell shows and, for a number cell, the number it holds.
+    bool RowHolds(int ARow, int ACol,
+                  const std::function<bool(const QString &, const grid::DataGridCondition::Value &)> &AMatch) const;
     grid::StringGrid *FGrid;
 };

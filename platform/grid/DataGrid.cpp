@@ -630,7 +630,11 @@ void DataGrid::RebuildFilter()
 
 void DataGrid::AddFilterCondition(int col, const QString &condition, bool caseSensitive)
 {
-    const DataGridCondition c(condition, caseSensitive, m_textFold);
+    SetFilterCondition(col, DataGridCondition(condition, caseSensitive, m_textFold, TypedReaders));
+}
+
+void DataGrid::SetFilterCondition(int col, const DataGridCondition &c)
+{
     if (FieldOfDisplayCol(col))
         m_rows.SetCondition(RealColIndex(col) - 1, c);
     else
@@ -741,10 +745,11 @@ void DataGrid::ShowFilterDropDown(int col)
         }
         all->setCheckState(terms.isEmpty() ? Qt::Checked : Qt::Unchecked);
         SetFilterActive(true);
+        // The values listed are the data set's own texts, read back as such.
         if (terms.isEmpty())
             RemoveFilterCondition(col);
         else
-            AddFilterCondition(col, terms.join(QStringLiteral(" | ")));
+            SetFilterCondition(col, DataGridCondition(terms.join(QStringLiteral(" | ")), false, m_textFold));
     });
     const QPoint at = m_header->mapToGlobal(QPoint(m_header->sectionViewportPosition(col), m_header->height()));
     popup->ShowAt(at, QSize(qMax(160, m_header->sectionSize(col)), 240));

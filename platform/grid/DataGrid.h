@@ -180,7 +180,12 @@ public:
     bool FilterActive() const { return m_rows.Active(); }
     void SetFilterActive(bool on);
     // Conditions per grid column; a column of -1 (or one past the fields) filters the whole row.
+    // A condition a person typed has its operands read by TypedReaders.
     void AddFilterCondition(int col, const QString &condition, bool caseSensitive = false);
+    // How typed conditions read their numbers and dates; an owner that shows values with a
+    // person's marks and date format reads them back with the same. The default reads them as
+    // the data set writes its values.
+    DataGridCondition::Readers TypedReaders = DataGridCondition::ValueReaders();
     // How the filters and the search compare texts that are not compared case by case (none: as
     // they are, case aside).
     void SetTextFold(DataGridCondition::TextFold fold) { m_textFold = fold; }
@@ -318,6 +323,7 @@ protected:
 
 private:
     bool IsFitStretched(int col) const;
+    void SetFilterCondition(int col, const DataGridCondition &condition);
     friend class DataGridModel;
     friend class DataGridStrip;
     friend class DataGridView;

@@ -16,6 +16,32 @@ bool readNumber(const QString &text, double &value)
     return ok;
 }
 
+bool readIsoDate(const QString &text, QDate &date)
+{
+    date = QDate::fromString(text.trimmed(), Qt::ISODate);
+    return date.isValid();
+}
+
+bool readWith(const std::function<bool(const QString &, double &)> &reader, const QString &text, double &value)
+{
+    return reader && !text.trimmed().isEmpty() && reader(text.trimmed(), value);
+}
+
+bool readWith(const std::function<bool(const QString &, QDate &)> &reader, const QString &text, qint64 &day)
+{
+    QDate date;
+    if (!reader || text.trimmed().isEmpty() || !reader(text.trimmed(), date) || !date.isValid())
+        return false;
+    day = date.toJulianDay();
+    return true;
+}
+
+template <class T>
+int orderOf(T a, T b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 bool hasWildcards(QStringView text)
 {
     return text.contains(u'*') || text.contains(u'?');
@@ -23,10 +49,16 @@ bool hasWildcards(QStringView text)
 
 } // namespace
 
-DataGridCondition::DataGridCondition(const QString &text, bool caseSensitive, TextFold fold)
+DataGridCondition::Readers DataGridCondition::ValueReaders()
+{
+    return Readers{readNumber, readIsoDate};
+}
+
+DataGridCondition::DataGridCondition(const QString &text, bool caseSensitive, TextFold fold, const Readers &readers)
     : m_text(text)
     , m_caseSensitive(caseSensitive)
     , m_fold(caseSensitive ? nullptr : fold)
+    , m_readers(readers)
 {
     const QString compared = m_fold ? m_fold(text) : text;
     for (const QString &alternative : compared.split(u'|')) {
@@ -41,7 +73,7 @@ DataGridCondition::DataGridCondition(const QString &text, bool caseSensitive, Te
     }
 }
 
-DataGridCondition::Term DataGridCondition::Compile(QString text)
+DataGridCondition::Term DataGridCondition::Compile(QString text) const
 {
     Term term;
     if (text.startsWith(u'!')) {
@@ -63,7 +95,10 @@ DataGridCondition::Term DataGridCondition::Compile(QString text)
         }
     }
     term.operand = text;
-    term.isNumber = readNumber(text, term.number);
+    if (term.op != Op::Pattern) {
+        term.isNumber = readWith(m_readers.Number, text, term.number);
+        term.isDate = readWith(m_readers.Date, text, term.day);
+    }
     if (term.op == Op::Pattern) {
         const QStringView inner = QStringView(text).mid(1, qMax(0, int(text.size()) - 2));
         const bool starts = text.startsWith(u'*');
@@ -86,23 +121,23 @@ DataGridCondition::Term DataGridCondition::Compile(QString text)
     return term;
 }
 
-bool DataGridCondition::Matches(const QString &cellText) const
+bool DataGridCondition::Matches(const QString &cellText, const Value &value) const
 {
     if (m_alternatives.empty())
         return true;
     if (m_fold) {
         const QString folded = m_fold(cellText);
-        return MatchesCompared(folded);
+        return MatchesCompared(folded, value);
     }
-    return MatchesCompared(cellText);
+    return MatchesCompared(cellText, value);
 }
 
-bool DataGridCondition::MatchesCompared(const QString &cellText) const
+bool DataGridCondition::MatchesCompared(const QString &cellText, const Value &value) const
 {
     for (const auto &all : m_alternatives) {
         bool ok = true;
         for (const Term &term : all) {
-            if (!TermMatches(term, cellText)) {
+            if (!TermMatches(term, cellText, value)) {
                 ok = false;
                 break;
             }
@@ -113,7 +148,7 @@ bool DataGridCondition::MatchesCompared(const QString &cellText) const
     return false;
 }
 
-bool DataGridCondition::TermMatches(const Term &term, const QString &cell) const
+bool DataGridCondition::TermMatches(const Term &term, const QString &cell, const Value &value) const
 {
     bool result = false;
     const Qt::CaseSensitivity cs = m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -136,19 +171,32 @@ bool DataGridCondition::TermMatches(const Term &term, const QString &cell) const
             break;
         }
     } else {
-        result = Compare(term, cell);
+        result = Compare(term, cell, value);
     }
     return term.negate ? !result : result;
 }
 
-bool DataGridCondition::Compare(const Term &term, const QString &cell) const
+int DataGridCondition::Order(const Term &term, const QString &cell, const Value &value) const
 {
-    int order = 0;
-    double value = 0.0;
-    if (term.isNumber && readNumber(cell, value))
-        order = value < term.number ? -1 : (value > term.number ? 1 : 0);
-    else
-        order = cell.compare(term.operand, m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    using Kind = Value::Kind;
+    if (value.kind == Kind::Number && term.isNumber)
+        return orderOf(value.number, term.number);
+    if (value.kind == Kind::Date && term.isDate)
+        return orderOf(value.day, term.day);
+    if (value.kind == Kind::Text) {
+        double number = 0.0;
+        if (term.isNumber && readWith(m_readers.Number, cell, number))
+            return orderOf(number, term.number);
+        qint64 day = 0;
+        if (term.isDate && readWith(m_readers.Date, cell, day))
+            return orderOf(day, term.day);
+    }
+    return cell.compare(term.operand, m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+bool DataGridCondition::Compare(const Term &term, const QString &cell, const Value &value) const
+{
+    const int order = Order(term, cell, value);
     switch (term.op) {
     case Op::Equal: return order == 0;
     case Op::NotEqual: return order != 0;

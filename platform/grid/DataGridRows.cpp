@@ -41,6 +41,38 @@ double numberKey(const QVariant &v, dac::FieldType type)
     }
 }
 
+// A cell as a filter's comparisons see it: numbers and dates by their value.
+DataGridCondition::Value conditionValue(const QVariant &v, dac::FieldType type)
+{
+    using Kind = DataGridCondition::Value::Kind;
+    DataGridCondition::Value value;
+    if (v.isNull())
+        return value;
+    switch (type) {
+    case dac::FieldType::Integer:
+    case dac::FieldType::Float:
+    case dac::FieldType::Decimal: {
+        bool ok = false;
+        value.number = v.toDouble(&ok);
+        if (ok)
+            value.kind = Kind::Number;
+        break;
+    }
+    case dac::FieldType::Date:
+    case dac::FieldType::DateTime: {
+        const QDate date = type == dac::FieldType::Date ? v.toDate() : v.toDateTime().date();
+        if (date.isValid()) {
+            value.kind = Kind::Date;
+            value.day = date.toJulianDay();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return value;
+}
+
 } // namespace
 
 DataGridRows::DataGridRows() = default;
@@ -155,15 +187,19 @@ bool DataGridRows::Passes(int record) const
 {
     if (size_t(record) < m_hidden.size() && m_hidden[size_t(record)])
         return false;
+    const auto matches = [&](const DataGridCondition &condition, int field) {
+        const QVariant cell = m_dataSet->Cell(record, field);
+        return condition.Matches(ValueText(cell), conditionValue(cell, m_dataSet->FieldDefs()[size_t(field)].type));
+    };
     for (auto it = m_conditions.constBegin(); it != m_conditions.constEnd(); ++it) {
         if (it.key() < 0 || it.key() >= m_dataSet->FieldCount())
             continue;
-        if (!it.value().Matches(ValueText(m_dataSet->Cell(record, it.key()))))
+        if (!matches(it.value(), it.key()))
             return false;
     }
     if (!m_rowCondition.IsEmpty()) {
         for (int f = 0; f < m_dataSet->FieldCount(); ++f) {
-            if (m_rowCondition.Matches(ValueText(m_dataSet->Cell(record, f))))
+            if (matches(m_rowCondition, f))
                 return true;
         }
         return false;

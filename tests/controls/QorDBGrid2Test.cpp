@@ -305,4 +305,40 @@ TEST_F(QorDBGrid2Test, FindsForwardAndBackward)
     EXPECT_EQ(grid.Row(), row(1));
 }
 
+// Conditions typed under ',' for decimals, '.' for thousands and day-first dates are read with
+// those marks and compared with the values: "<1.000" is below a thousand, so the row of 7 stays
+// (read with '.', it was 1 and dropped it); "=1.234,5" is 1234.5; "=15/01/2026" is 15 January.
+TEST_F(QorDBGrid2Test, TypedConditionsAreReadWithTheUsersMarksAndDateFormat)
+{
+    const qortest::VietnameseMarks marks(true);
+    const int amount = 3, price = 5, day = 6;
+    struct
+    {
+        int col;
+        const char *condition;
+        QStringList ids;
+    } cases[] = {
+        {amount, "<1.000", {"1", "2", "4", "5"}},    // 0, 0.5, -12.3 and 7 are below 1,000
+        {amount, "=1.234,5", {"3"}},                  // 1,234.5
+        {amount, ">0,5 & <1.234,5", {"5"}},           // 7 alone lies between
+        {amount, "=1.234.5", {}},                      // no number, no amount reads so
+        {price, "=1.500,5", {"3"}},                   // the decimal text 1500.5000
+        {day, "=15/01/2026", {"3", "5"}},             // 2026-01-15 twice
+        {day, "<01/01/2026", {"2"}},                  // 2025-12-31
+        {day, ">=01/02/2026", {"1", "4"}},            // 2026-03-01 and 2026-02-01
+    };
+    grid.SetFilterActive(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.condition);
+        grid.AddFilterCondition(c.col, QString::fromUtf8(c.condition));
+        EXPECT_EQ(column(1), c.ids);
+        grid.ClearFilterConditions();
+    }
+    // Typed into the filter row as "equal to", the same.
+    grid.SetFilterEditRow(true);
+    grid.SetFilterEditKind(amount, grid::FilterEditKind::Equal);
+    grid.SetFilterEditText(amount, QStringLiteral("1.234,5"));
+    EXPECT_EQ(column(1), QStringList{QStringLiteral("3")});
+}
+
 } // namespace
