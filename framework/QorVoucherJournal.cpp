@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 QString VoucherJournalSQL(qint64 AVoucherID)
@@ -40,6 +41,8 @@ void ShowVoucherJournal(QWidget *AParent, TQorConnection &AConnection, qint64 AV
     grid->Loaded();
     layout->addWidget(grid);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    // The program's own caption, not the toolkit's English one.
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Đóng"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     ui::runModal(dialog);

@@ -155,6 +155,7 @@ TfrmSetting::TfrmSetting(QWidget *AParent)
     : TfrmCustomCard(AParent)
 {
     setObjectName(QStringLiteral("frmSetting"));
+    setWindowTitle(QStringLiteral("THIẾT LẬP HỆ THỐNG"));
     resize(720, 520);
     pclSetting = AddCardTabs(ClientArea(), "pclSetting");
 

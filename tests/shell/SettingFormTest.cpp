@@ -51,6 +51,7 @@ TEST_F(SettingFormTest, ASaveWritesTheFileAndOneRowPerSystemValueAlsoWhenRepeate
     Exec(QStringLiteral("DELETE FROM tblsystem WHERE CODE = 'ITEMNAMEANDSPEC'"));
     TIniFile(settingsPath).WriteString(QStringLiteral("FORMAT"), QStringLiteral("THOUSANDSEPARATOR"), QStringLiteral(",x"));
     TfrmSetting &form = open();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("THIẾT LẬP HỆ THỐNG"));
     EXPECT_EQ(form.pclSetting->tabText(form.pclSetting->currentIndex()), QStringLiteral("NGHIỆP VỤ"));
     EXPECT_EQ(form.edtDateFmt->text(), QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(form.edtSymThousan->text(), QStringLiteral(","));   // the first character shown
