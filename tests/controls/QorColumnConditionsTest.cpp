@@ -162,6 +162,19 @@ TEST(ColumnConditions, DatesCompareAsDates)
     EXPECT_TRUE(MatchValue(QDate(2024, 5, 1), QStringLiteral("=01/05/2024")));
 }
 
+// Under ',' for decimals and '.' for thousands a criterion is read as a number box reads it:
+// "<1.000" is below a thousand (7 passes), "=1.234,5" is 1,234.5, and "1,5,0" is no number, so
+// it compares as a text and no number equals it.
+TEST(ColumnConditions, NumbersAreReadWithTheUsersMarks)
+{
+    VietnameseFormats formats;
+    EXPECT_TRUE(MatchValue(7.0, QStringLiteral("<1.000")));
+    EXPECT_FALSE(MatchValue(1500.0, QStringLiteral("<1.000")));
+    EXPECT_TRUE(MatchValue(1234.5, QStringLiteral("=1.234,5")));
+    EXPECT_FALSE(MatchValue(150.0, QStringLiteral("=1,5,0")));
+    EXPECT_FALSE(MatchValue(1.5, QStringLiteral("=1,5,0")));
+}
+
 TEST(ColumnConditions, RowsAgainstParsedConditions)
 {
     TVarArray rows({{1, 3}, {1, 3}});
