@@ -1,4 +1,5 @@
 #include "framework/QorForm.h"
+#include "framework/QorCloseGuard.h"
 
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
@@ -217,7 +218,7 @@ void TfrmQorForm::SetModalResult(int AValue)
         if (!FModalRunning || FModalResult == mrNone)
             return;
         bool mayClose = false;
-        Guarded([&] { mayClose = CloseQuery(); });
+        Guarded([&] { mayClose = CloseGuardAllows(this) && CloseQuery(); });
         if (mayClose)
             QDialog::done(FModalResult);
         else
@@ -248,7 +249,7 @@ void TfrmQorForm::reject()
 void TfrmQorForm::closeEvent(QCloseEvent *AEvent)
 {
     bool mayClose = false;
-    Guarded([&] { mayClose = CloseQuery(); });
+    Guarded([&] { mayClose = CloseGuardAllows(this) && CloseQuery(); });
     if (!mayClose) {
         AEvent->ignore();
         return;

@@ -3,6 +3,7 @@
 
 #include "controls/QorMsgBox.h"
 #include "db/QorStatusProgress.h"
+#include "framework/QorCloseGuard.h"
 #include "platform/core/QorError.h"
 #include "shell/QorMainForm.h"
 
@@ -45,6 +46,9 @@ TQorLongRun::TQorLongRun(const QString &AWork)
     gRun = this;
     gStopRequested = false;
     gCloseAfter = false;
+    // Every window of the program asks before it closes while a run goes: the one that started
+    // the run is the only one the user can reach meanwhile.
+    SetCloseGuard([](QWidget *) { return MayCloseWindow(); });
     if (frmMain)
         frmMain->SetCommandsEnabled(false);
 }

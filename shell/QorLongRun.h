@@ -29,10 +29,12 @@ public:
     // Asked by the main window before it closes: true when no run is going. During a run the user
     // is asked; on Yes the run is told to stop and the window closes once it has rolled back.
     static bool MayCloseProgram();
-    // Asked by a window before it closes: true when no run is going. A run going while a window
-    // is asked to close is that window's own (the window is modal), and its work goes on only
-    // while the window is there: the window stays open, and the user is asked whether to stop
-    // the run; on Yes it stops at its next step and rolls back, and the window tells so.
+    // Asked by every window of the program before it closes (the framework's close guard): true
+    // when no run is going. A run going while a window is asked to close is that window's own
+    // (the window is modal, or the main window's commands and tabs are off), and its work goes on
+    // only while the window is there: the window stays open, and the user is asked whether to
+    // stop the run; on Yes it stops at its next step and rolls back, and the window tells so; on
+    // No it goes on and tells its outcome in the window.
     static bool MayCloseWindow();
 
 private:

@@ -34,3 +34,8 @@ void TQorRowProgress::Step(int APosition)
     FProgress->SetPosition(APosition);
     FProgress->ProcessEvents();
 }
+
+void TQorRowProgress::Turn()
+{
+    FProgress->ProcessEvents();
+}

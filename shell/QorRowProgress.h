@@ -26,6 +26,9 @@ public:
     void Restart(const QString &APrefix, int AMax);
     // Shows APosition and lets the window handle its events.
     void Step(int APosition);
+    // Lets the window handle its events where the pass works on without moving the bar (the
+    // catalogs a pass fills between its rows), so that it never stops answering.
+    void Turn();
 
 private:
     std::unique_ptr<TQorLongRun> FRun;

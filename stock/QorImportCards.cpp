@@ -27,7 +27,6 @@
 #include "shell/QorCompanyInfo.h"
 #include "shell/QorDataMod.h"
 #include "shell/QorLoginLookups.h"
-#include "shell/QorLongRun.h"
 #include "shell/QorMainForm.h"
 #include "shell/QorRowProgress.h"
 #include "shell/QorSessionInfo.h"
@@ -427,13 +426,6 @@ bool TfrmImport::DoRecordData()
         RestorePeriod();
         throw qor::Error(QString::fromUtf8(error.what()));
     }
-}
-
-bool TfrmImport::CloseQuery()
-{
-    // The import writes and the open reads for this window alone: closed under them, they would
-    // go on after it, write what its user left, and tell it over a window no longer there.
-    return TQorLongRun::MayCloseWindow() && TfrmCustomCard::CloseQuery();
 }
 
 void TfrmImport::DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails)

@@ -70,8 +70,6 @@ public:
     bool DoCheckData() override;
     bool DoRecordData() override;
     void DoAfterRecord(QObject *ASender, const TQorCardDetails &ACardDetails) override;
-    // While its open or its import runs the window stays: closing it asks to stop that first.
-    bool CloseQuery() override;
 
     void cmdOpenClick();
     // Opens the workbook and lists its sheets; the record button waits for a checked sheet.

@@ -418,6 +418,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         return values;
     };
     for (const QString &unit : distinct(QStringLiteral("select DISTINCT PURCHASEUNIT from teminventory"))) {
+        progress.Turn();
         const QString name = cleanName(unit).isEmpty() ? QStringLiteral("chiếc") : cleanName(unit);
         const qint64 id = FindOrCreate(ACnn, ctUnit, name, QString());
         ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET PURCHASEUNIT_ID=%1,SALEUNIT_ID=%1 WHERE PURCHASEUNIT=%2")
@@ -436,6 +437,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         const QString table = CardTableNames[n.kind].toString();
         for (const QString &value :
              distinct(QStringLiteral("select DISTINCT %1 from teminventory where %1 is not null").arg(column))) {
+            progress.Turn();
             const QString name = value.trimmed();
             if (name.isEmpty())
                 continue;
@@ -466,7 +468,9 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
                 row << staged->Fields(f).AsString();
             shown << row;
         }
+        progress.Turn();
         ShowRows(DBAdvGrid2, heads, shown);
+        progress.Turn();
     }
 
     if (chb->isChecked())
@@ -507,6 +511,6 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         line.Price = TQorDecimal::FromDouble(goods->Fields(4).AsFloat());
         lines << line;
     }
-    AVoucher = WriteOpeningStockVoucher(ACnn, CardDetails(), store, QString(), lines);
+    AVoucher = WriteOpeningStockVoucher(ACnn, CardDetails(), store, QString(), lines, &progress);
     return true;
 }

@@ -246,6 +246,34 @@ TEST_F(ImportDataTest, ALongLoadShowsItsRowsMoving)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinventory WHERE NAME LIKE 'Nước ngọt %'")).toInt(), 3000);
 }
 
+// With opening stock the window answers to the end: the catalogs the rows name and the staged
+// rows' grid let its events pass, and the opening voucher's lines show on the bar after the
+// rows, one step each. 600 goods, every third with a quantity: 200 lines.
+TEST_F(ImportDataTest, ALoadWithOpeningStockShowsItsLinesAndKeepsAnswering)
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 600; ++i)
+        rows << row(qPrintable(QStringLiteral("N%1").arg(i)), QStringLiteral("Nước ngọt %1").arg(i), QString(),
+                    QStringLiteral("Chai"), QString(), QStringLiteral("Nhà máy %1").arg(i % 7), QStringLiteral("Nhóm %1").arg(i % 5),
+                    8000, QString(), i % 3 == 0 ? 4 : 0);
+    auto f = form(workbook(kHeads, rows));
+    f->chb->setChecked(false);
+    f->chkCreateOpenInvoice->setChecked(true);
+    qortest::ProgressLog log;
+    ASSERT_TRUE(f->btnImportClick()) << texts().join(u'|').toStdString();
+    ASSERT_EQ(log.Stages.size(), 2);
+    EXPECT_EQ(log.Stages.at(0).Max, 1200);
+    EXPECT_EQ(log.Stages.at(0).Highest, 1200);
+    EXPECT_EQ(log.Stages.at(1).Prefix, QStringLiteral("Đang nhập số dư đầu..."));
+    EXPECT_EQ(log.Stages.at(1).Max, 200);
+    EXPECT_TRUE(log.Stages.at(1).Rising);
+    EXPECT_GE(log.Stages.at(1).Steps, 199);
+    // 600 rows, 200 lines, and between them a unit, 7 makers, 5 groups and the grid.
+    EXPECT_GE(log.Turns, 600 + 200 + 1 + 7 + 5 + 2);
+    EXPECT_EQ(log.Position, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblstockreceive")).toInt(), 200);
+}
+
 } // namespace
 
 

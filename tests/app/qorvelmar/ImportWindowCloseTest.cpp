@@ -14,9 +14,12 @@
 #include "platform/win/WinMessages.h"
 #include "shell/QorLongRun.h"
 #include "stock/QorImportCards.h"
+#include "stock/QorImportData.h"
 #include "support/XlsFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -270,5 +273,70 @@ TEST_F(ImportWindowCloseTest, ClosedWhileItsFileIsReadTheWindowStaysAndAsksToSto
             EXPECT_EQ(sheets, QStringList{QStringLiteral("NHACUNGCAP$")});
         }
         EXPECT_EQ(suppliersAdded(), 0);
+    }
+}
+
+// The goods import, a tab of the main window, closed at row 100 of 400 while it writes: it asks
+// whether to stop, in the window still on screen. Yes: nothing is written and the window says so;
+// No: every good is written and the window tells it. Before, the window went away at once, the
+// import wrote all 400 rows and told its success over no window.
+TEST_F(ImportWindowCloseTest, TheGoodsImportClosedWhileItWritesAsksToStopFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(signInToCompany());
+    QTemporaryDir dir;
+    QList<QVariantList> rows{{QStringLiteral("MAHANG"), QStringLiteral("TENTIENGVIET"), QStringLiteral("TENTIENGANH"),
+                              QStringLiteral("VITRI"), QStringLiteral("DONVI"), QStringLiteral("QUYCACH"),
+                              QStringLiteral("NHASANXUAT"), QStringLiteral("NHOM"), QStringLiteral("DONGIA"),
+                              QStringLiteral("NHACC"), QStringLiteral("TON_AN_TOAN"), QStringLiteral("SODUDAU")}};
+    for (int i = 1; i <= 400; ++i)
+        rows.append({QStringLiteral("NK97%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Nước ngọt số %1").arg(i), QVariant(),
+                     QVariant(), QStringLiteral("Chai"), QVariant(), QVariant(), QVariant(), 8000.0, QVariant(), 1.0, 0.0});
+    const QString file = dir.filePath(QStringLiteral("Danh mục hàng.xlsx"));
+    testsupport::WriteXlsxFile(file, {{QStringLiteral("DMHANG"), rows}});
+    const auto goods = [] { return Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinventory WHERE CODE LIKE 'NK97%'")).toInt(); };
+    main->show();
+    for (const int answer : {win::IDYES, win::IDNO}) {
+        SCOPED_TRACE(answer == win::IDYES ? "Yes: the import stops" : "No: the import goes on");
+        TQorCommandInfo info;
+        info.ID = info.COMMAND_ID = 115;
+        QWidget *form = nullptr;
+        main->DoCommand(info, &form);
+        QPointer<TfrmImportData> window = qobject_cast<TfrmImportData *>(form);
+        ASSERT_FALSE(window.isNull());
+        window->OpenWorkbook(file);
+        window->cbb->setCurrentText(QStringLiteral("DMHANG$"));
+        window->cbbChange();
+        ASSERT_TRUE(window->btnImport->isEnabled());
+        window->chb->setChecked(false);
+        window->chkCreateOpenInvoice->setChecked(false);
+        AnsweringSink answers;
+        answers.StopAnswer = answer;
+        answers.Window = window.data();
+        ui::ScopedMessageSink answering(answers);
+        bool imported = false;
+        {
+            CloseAt closing(window, 100);
+            imported = window->btnImportClick();
+            EXPECT_TRUE(closing.Pressed);
+        }
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(TQorLongRun::Running());
+        const QStringList texts = answers.texts();
+        ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+        EXPECT_EQ(texts.at(0), stopQuestion(QStringLiteral("nhập dữ liệu")));
+        for (const AnsweringSink::Told &t : answers.told)
+            EXPECT_TRUE(t.windowShown) << t.text.toStdString();
+        if (answer == win::IDYES) {
+            EXPECT_FALSE(imported);
+            EXPECT_EQ(texts.at(1), QStringLiteral("Việc nhập dữ liệu đã dừng theo yêu cầu; không có dữ liệu nào được ghi."));
+            EXPECT_EQ(goods(), 0);
+        } else {
+            EXPECT_TRUE(imported);
+            EXPECT_TRUE(texts.at(1).startsWith(QStringLiteral("Đã nạp dữ liệu thành công!"))) << texts.at(1).toStdString();
+            EXPECT_EQ(goods(), 400);
+        }
+        main->CloseChildForms();
+        Exec(QStringLiteral("DELETE FROM tblinventory WHERE CODE LIKE 'NK97%'"));
     }
 }
