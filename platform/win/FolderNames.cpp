@@ -4,7 +4,10 @@
 #include "platform/win/WinMessages.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace win {
 
@@ -22,7 +25,9 @@ bool IsNewFolderName(const QString &parentFolder, const QString &name)
         return false;
     if (name.toUtf8().size() > kLongestNameBytes)
         return false;
-    return !QFileInfo::exists(QDir(parentFolder).filePath(name));
+    // Whatever stands at the name is taken, a link that leads nowhere too: the rename would fail.
+    struct stat st {};
+    return ::lstat(QFile::encodeName(QDir(parentFolder).filePath(name)).constData(), &st) != 0 && errno == ENOENT;
 }
 
 void ShowFolderNameError(QWidget *dialog, const QString &name)

@@ -4,6 +4,7 @@
 #include "platform/win/FolderPicker.h"
 #include "platform/win/WinHandles.h"
 #include "platform/win/WinMessages.h"
+#include "support/ScopedUnprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +42,8 @@ TEST(FolderNames, OnlyAFreeNameThatStaysInItsFolderMakesANewFolder)
     QFile file(dir.filePath(QStringLiteral("tệp")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    // A link to nothing: its name is taken all the same.
+    ASSERT_EQ(::symlink("không-có", QFile::encodeName(dir.filePath(QStringLiteral("liên kết hỏng"))).constData()), 0);
 
     // "ạ" is 3 bytes in UTF-8: 85 of them are 255 bytes (the longest name), 86 are 258.
     const QString longest = QString(85, QChar(0x1EA1));
@@ -55,6 +62,7 @@ TEST(FolderNames, OnlyAFreeNameThatStaysInItsFolderMakesANewFolder)
         {tooLong, false},
         {QStringLiteral("có sẵn"), false},
         {QStringLiteral("tệp"), false},
+        {QStringLiteral("liên kết hỏng"), false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsNewFolderName(dir.path(), c.name), c.taken) << c.name.toStdString();
@@ -269,6 +277,31 @@ TEST_F(FolderPickerDialog, ANewFolderTakesAValidNameInsideTheFolderShownAndAnyOt
         typeIntoEditor(dialog, QStringLiteral("Sao lưu 2026"));
         EXPECT_EQ(sink.shown().size(), 1);
         EXPECT_EQ(entriesOf(folder(QStringLiteral("a"))), QStringList({"Sao lưu 2026"}));
+        dialog.reject();
+    });
+    PickFolder(request);
+}
+
+// A new folder goes into the folder shown, so the button is down where the user cannot write,
+// though the folder may be chosen. Run as an ordinary user: root writes everywhere.
+TEST_F(FolderPickerDialog, TheNewFolderButtonIsDownInAFolderTheUserCannotWrite)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("chỉ đọc")));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder(QStringLiteral("chỉ đọc"))).constData(), 0555), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(folder(QStringLiteral("a"))).constData(), qortest::ScopedUnprivileged::User(),
+                      gid_t(-1)),
+              0);
+    qortest::ScopedUnprivileged asUser;
+    runner.then([&](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        auto *newFolder = qobject_cast<QToolButton *>(DlgItem(&dialog, FolderPickerNewFolderId));
+        ASSERT_NE(newFolder, nullptr);
+        for (const auto &[name, writable] : {std::pair{"chỉ đọc", false}, std::pair{"a", true}}) {
+            enter(dialog, folder(QString::fromUtf8(name)));
+            EXPECT_EQ(newFolder->isEnabled(), writable) << name;
+            EXPECT_TRUE(okOf(dialog)->isEnabled()) << name;
+        }
         dialog.reject();
     });
     PickFolder(request);
