@@ -7,9 +7,12 @@
 #include "controls/QorStringGrid.h"
 
 #include "platform/grid/StringGridFrozen.h"
+#include "support/VietnameseMarks.h"
+#include "util/QorFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -158,6 +161,44 @@ TEST_F(ItemPlansTest, OnlyTheDaysThatChangedAreWritten)
     EXPECT_EQ(rows(2).size(), 3);
     EXPECT_EQ(count(QStringLiteral("tblitemplan"), QStringLiteral("EMPLOYEE_ID = 1")), 0);
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+}
+
+// A day's value typed into its cell under ',' for decimals and '.' for thousands is read as a
+// number box reads it: "1,5,0" and "12.34" are refused with the box's reason and the day keeps
+// nothing (before, "1,5,0" was read as 150); "1.500,5" is 1,500.5, the month's sum with it.
+TEST_F(ItemPlansTest, ADayTypedWithTheUsersMarksIsReadAsANumberBoxReadsIt)
+{
+    const qortest::VietnameseMarks marks(true);
+    auto form = plans(1, 2025);
+    form->resize(900, 600);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    form->sgdMonthPlan->FocusCell(1, 3);
+    form->ShowMonth(3);
+    TQorStringGrid &days = *form->sgdDayPlan;
+    const auto type = [&](const char *AText) {
+        days.setFocus(Qt::OtherFocusReason);
+        days.EditCell(1, 2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(AText));
+        QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    for (const char *typed : {"1,5,0", "12.34"}) {
+        SCOPED_TRACE(typed);
+        sink.clear();
+        type(typed);
+        EXPECT_EQ(texts(), QStringList{RefusedNumberText(QString::fromLatin1(typed))});
+        EXPECT_DOUBLE_EQ(form->Value(3, 2, 1), 0);
+        days.HideInplaceEdit();
+    }
+    sink.clear();
+    type("1.500,5");
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(form->Value(3, 2, 1), 1500.5);
+    EXPECT_EQ(form->sgdMonthPlan->Cells(1, 3), QStringLiteral("1500.50"));
+    form->hide();
 }
 
 TEST_F(ItemPlansTest, TheOwnButtonWaitsForTheItemAndAYearIsNeeded)
