@@ -171,6 +171,8 @@ bool TQorNXTDetailsReportForm::DoSetConnectionToCtrls()
             TransCard->DoRefresh();
     };
     SetupLookup(ebtObject, ctInventory, true, false);
+    // The caption the report dialog names when Print finds no goods chosen.
+    ebtObject->SetLabelCaption(QStringLiteral("Hàng Hóa:"));
     grd->SetFloatingFooterVisible(true);
     SetCols(CurrCols, {13, 15, 16, 18, 22, 23});
     FAmountColumns = {14, 15, 17, 18, 20, 21, 22, 23};

@@ -116,6 +116,8 @@ TEST_F(StockGridReports, StockCardRunsFromTheOpeningInPostingOrder)
     chooseGoods(*card, kItemA);
     february(*card);
     EXPECT_EQ(card->windowTitle(), QStringLiteral("THẺ KHO"));
+    // The goods box is captioned as the report dialog names it when Print finds no goods.
+    EXPECT_EQ(card->ebtObject->LabelCaption(), QStringLiteral("Hàng Hóa:"));
     EXPECT_EQ(column(*card, 1), (QStringList{"20", "40", "30", "10"}))
         << "codes in posting order";
     EXPECT_EQ(column(*card, 19), (QStringList{"11", "13", "10", "6"}));
