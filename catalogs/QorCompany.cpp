@@ -228,19 +228,18 @@ void TfrmCompany::cmdUpdateCurrClick()
     TQorEdit *currency = Edit(QStringLiteral("ebtCURRENCY_ID"));
     const qint64 id = currency->SQLLookup()->ID();
     // Every voucher and order it would change is written by this card: its command's right to edit,
-    // and each one's own lock and its period's, as their saves check them.
+    // and each one's own lock and its period's, as their saves check them; asked before the
+    // password and again inside the change, with the rows read FOR UPDATE.
+    QList<TQorWriteRequest> requests;
     for (const QString table : {QStringLiteral("tblinvoiceheader"), QStringLiteral("tblorderheader")}) {
         TQorWriteRequest request =
             WriteRequestForCommand(*Connection(), CardDetails().CommandInfo.COMMAND_ID, table, TQorWriteAction::Edit);
         request.Voucher = true;
-        if (id > 0) {
-            const auto found = ExecuteOrRaise(
-                *Connection(), QStringLiteral("SELECT ID FROM %1 WHERE NOT (CURRENCY_ID <=> %2)").arg(table).arg(id));
-            for (found->First(); !found->Eof(); found->Next())
-                request.IDs << found->Fields(0).AsLargeInt();
-        }
+        if (id > 0)
+            request.IdsSql = QStringLiteral("SELECT ID FROM %1 WHERE NOT (CURRENCY_ID <=> %2)").arg(table).arg(id);
         if (!::PassWriteGate(*Connection(), request))
             return;
+        requests << request;
     }
     if (AskMaintenancePassword() != MaintenancePassword()) {
         MsgBox(QStringLiteral("Mật khẩu không đúng."), kError);
@@ -250,8 +249,23 @@ void TfrmCompany::cmdUpdateCurrClick()
         MsgBox(QStringLiteral("Bạn chưa chọn đồng tiền cơ sở."), kError);
         return;
     }
-    Connection()->ExecuteDirect(QStringLiteral("UPDATE tblinvoiceheader SET CURRENCY_ID=%1;UPDATE tblorderheader SET CURRENCY_ID=%1;")
-                                    .arg(id));
+    TQorConnection &cnn = *Connection();
+    TQorWriteVerdict refusal;
+    const bool done = RunGatedWrite(cnn, requests[0], TQorGatePass::AllOrNothing, [&](const TQorWriteVerdict &AVouchers) {
+        TQorWriteRequest orders = requests[1];
+        orders.LockRows = true;
+        refusal = CheckWrite(cnn, orders);
+        if (!refusal.Passed())
+            return false;
+        for (const auto &[table, ids] : {std::pair{QStringLiteral("tblinvoiceheader"), AVouchers.Allowed},
+                                         std::pair{QStringLiteral("tblorderheader"), refusal.Allowed}})
+            if (!ids.isEmpty())
+                cnn.ExecuteDirect(QStringLiteral("UPDATE %1 SET CURRENCY_ID=%2 WHERE ID IN (%3);").arg(table).arg(id).arg(IdListText(ids)));
+        return true;
+    });
+    ShowRefusal(refusal);
+    if (!done)
+        return;
     // The edit shows the currency's code; the message names the currency.
     const QString name = GetSqlValue(*Connection(), QStringLiteral("SELECT NAME FROM tblcurrency WHERE ID=%1").arg(id)).toString();
     MsgBox(QStringLiteral("Đã cập nhật toàn bộ đồng tiền của các phiếu về \"%1\".").arg(name), kInformation);

@@ -3,17 +3,91 @@
 #include "catalogs/QorCardDetailsRights.h"
 #include "catalogs/QorCatalogDescriptions.h"
 #include "controls/QorCheckListEdit.h"
+#include "controls/QorMsgBox.h"
+#include "util/QorMessageTypes.h"
 #include "db/QorDBUtils.h"
 #include "framework/QorPlaceControl.h"
+#include "framework/QorWriteGate.h"
 #include "platform/dac/DataSet.h"
+#include "shell/QorUserReach.h"
 #include "util/SqlGuards.h"
+
+#include <QSet>
+#include <stdexcept>
 
 namespace {
 
 const QString kLinkTable = QStringLiteral("tblcardcard");
 const QString kOwnerTable = QStringLiteral("tblstock");
 
+// The IDs a statement selects (its first column).
+QSet<qint64> idsOf(TQorConnection &ACnn, const QString &ASql)
+{
+    QSet<qint64> ids;
+    const auto rows = ExecuteOrRaise(ACnn, ASql);
+    for (rows->First(); !rows->Eof(); rows->Next())
+        ids.insert(rows->Fields(0).AsLargeInt());
+    return ids;
+}
+
+// The IDs ticked or listed on one side only: those the save changes.
+QList<qint64> changedIds(const QSet<qint64> &AStored, const QSet<qint64> &AShown)
+{
+    QSet<qint64> changed = AStored;
+    changed.unite(AShown).subtract(QSet<qint64>(AStored).intersect(AShown));
+    QList<qint64> list(changed.cbegin(), changed.cend());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
 } // namespace
+
+QString TfrmStockDetails::ReachRefusal(bool ALock)
+{
+    TQorConnection &cnn = *Connection();
+    const qint64 id = GetCardID();
+    if (!IsEdit() || id <= 0 || UserDetails.IsAdmin)
+        return QString();
+    // A group ticked or unticked gains or loses this store, a user listed or taken off gains or
+    // loses a bar: each is a change of that group or user, which the editor may make only within
+    // his reach, as the group and user cards allow it.
+    const QString lock = ALock ? QStringLiteral(" FOR UPDATE") : QString();
+    if (chlGroup->IsDirty()) {
+        QString listed;
+        chlGroup->GetIDStrings(true, false, listed);
+        QSet<qint64> shown;
+        for (const qint64 group : IdsOfList(listed))
+            shown.insert(group);
+        const QSet<qint64> stored = idsOf(cnn, QStringLiteral("SELECT GROUP_ID FROM `%1` WHERE CARD_ID = %2 AND TABLENAME='%3' "
+                                                              "AND GROUP_ID IS NOT NULL%4")
+                                                   .arg(kLinkTable)
+                                                   .arg(id)
+                                                   .arg(kOwnerTable, lock));
+        for (const qint64 group : changedIds(stored, shown))
+            if (const QString refusal = GroupChangeRefusal(cnn, UserDetails, group); !refusal.isEmpty())
+                return refusal;
+    }
+    const QList<qint64> listedUsers = CardRights->UserIDs();
+    const QSet<qint64> shownUsers(listedUsers.cbegin(), listedUsers.cend());
+    const QSet<qint64> barred = idsOf(cnn, QStringLiteral("SELECT USER_ID FROM tblcarduser WHERE CARD_ID = %1 AND TABLENAME='%2'%3")
+                                               .arg(id)
+                                               .arg(kOwnerTable, lock));
+    for (const qint64 user : changedIds(barred, shownUsers))
+        if (const QString refusal = UserChangeRefusal(cnn, UserDetails, user); !refusal.isEmpty())
+            return refusal;
+    return QString();
+}
+
+bool TfrmStockDetails::DoCheckData()
+{
+    if (!TfrmDescribedCard::DoCheckData())
+        return false;
+    if (const QString refusal = ReachRefusal(false); !refusal.isEmpty()) {
+        MsgBox(refusal, MsgType::kError);
+        return false;
+    }
+    return true;
+}
 
 TfrmStockDetails::TfrmStockDetails(QWidget *AParent)
     : TfrmDescribedCard(AParent, StockDescription())
@@ -71,6 +145,9 @@ bool TfrmStockDetails::DoLoadData()
 bool TfrmStockDetails::DoRecordData()
 {
     TQorConnection *cnn = Connection();
+    // Asked again inside the save, the links read FOR UPDATE.
+    if (const QString refusal = ReachRefusal(true); !refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
     const bool existing = IsEdit();
     const int changed = cnn->ExecuteDirect(BuildStatement());
     if (!(existing ? cnn->RowsMatched() > 0 : changed > 0))

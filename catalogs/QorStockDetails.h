@@ -19,4 +19,10 @@ public:
     bool DoSetConnectionToCtrls() override;
     bool DoLoadData() override;
     bool DoRecordData() override;
+    bool DoCheckData() override;
+
+private:
+    // The first group or barred user the save would change beyond the editor's reach, as the
+    // group and user cards refuse it; empty when he may (ALock: the links read FOR UPDATE).
+    QString ReachRefusal(bool ALock);
 };

@@ -11,6 +11,7 @@
 #include "db/QorSystemSettings.h"
 #include "framework/QorCardRecord.h"
 #include "framework/QorPlaceControl.h"
+#include "framework/QorWriteGate.h"
 #include "platform/dac/DataSet.h"
 #include "platform/ini/IniFile.h"
 #include "shell/QorCarryOver.h"
@@ -156,11 +157,25 @@ bool TfrmPostToNewPeriod::DoRecordData()
     FCarried = RunLong(QStringLiteral("chuyển kỳ"), [&](TQorProgress &progress) {
         if (chkOpen->isChecked()) {
             progress.SetPrefix(QStringLiteral("Đang xóa chứng từ tồn đầu kho của kỳ mới... "));
-            Connection()->ExecuteDirect(
-                QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID = %1 AND COMPANY_ID = %2 AND TRANSTYPE_ID = %3")
-                    .arg(newPeriod)
-                    .arg(CurrentCompanyID)
-                    .arg(kOpeningStockTypeID));
+            // Each opening voucher of the new period is deleted only when it may be, as from its list:
+            // the command's right, its maker, its own lock and the period's, and the vouchers made
+            // from it; checked inside the carry-over's transaction with the vouchers read FOR UPDATE.
+            TQorWriteRequest opening = WriteRequestForCommand(*Connection(), CardDetails().CommandInfo.COMMAND_ID,
+                                                              QStringLiteral("tblinvoiceheader"), TQorWriteAction::Delete);
+            opening.Voucher = true;
+            opening.IdsSql = QStringLiteral("SELECT ID FROM tblinvoiceheader WHERE PERIOD_ID = %1 AND COMPANY_ID = %2 AND "
+                                            "TRANSTYPE_ID = %3")
+                                 .arg(newPeriod)
+                                 .arg(CurrentCompanyID)
+                                 .arg(kOpeningStockTypeID);
+            const bool deleted = RunGatedWrite(*Connection(), opening, TQorGatePass::AllOrNothing, [&](const TQorWriteVerdict &APassed) {
+                if (!APassed.Allowed.isEmpty())
+                    Connection()->ExecuteDirect(
+                        QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID IN (%1)").arg(IdListText(APassed.Allowed)));
+                return true;
+            });
+            if (!deleted)
+                return false;
             options |= coDeleteOpening;
         }
         if (chkSplitByObject->isChecked())
