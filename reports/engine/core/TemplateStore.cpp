@@ -65,6 +65,42 @@ QString Untrusted(const QString &path, bool folder, bool &missing)
     return {};
 }
 
+// A folder above the user's folder that cannot be trusted to hold it: another user's (but the
+// system's), or one another user can write without the sticky bit that keeps him from renaming
+// what is not his, as /tmp has; such a user could put a folder of his in place of the user's.
+// Folders not there yet are passed over. Its why is empty when every folder up to the root can
+// be trusted.
+struct UntrustedFolder
+{
+    QString folder;
+    QString why;
+};
+UntrustedFolder UntrustedAbove(const QString &folder)
+{
+    for (QString above = QFileInfo(folder).absolutePath();; above = QFileInfo(above).absolutePath()) {
+        struct stat st {};
+        if (::stat(Encoded(above).constData(), &st) == 0) {
+            if (st.st_uid != ::geteuid() && st.st_uid != 0)
+                return {above, QStringLiteral("thuộc về một người dùng khác")};
+            if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
+                return {above, QStringLiteral("người dùng khác ghi được vào đó")};
+        } else if (errno != ENOENT) {
+            return {above, QStringLiteral("không đọc được")};
+        }
+        if (above == QDir::rootPath())
+            return {};
+    }
+}
+
+// Makes the folders missing on the way to folder, each the user's alone whatever the umask.
+bool MakePrivatePath(const QString &folder)
+{
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent != folder && !QFileInfo::exists(parent) && !MakePrivatePath(parent))
+        return false;
+    return ::mkdir(Encoded(folder).constData(), 0700) == 0 || errno == EEXIST;
+}
+
 // The folders from the user's folder down to the one that holds the user's copy path, outermost first.
 QStringList FoldersDownTo(const QString &userCopy)
 {
@@ -89,6 +125,12 @@ TemplateSource UserCopyOf(const QString &path)
                                   .arg(user, what, why)};
     };
     bool missing = false;
+    if (const UntrustedFolder above = UntrustedAbove(UserFolderSetting()); !above.why.isEmpty()) {
+        struct stat st {};
+        if (::lstat(Encoded(user).constData(), &st) != 0)
+            return {};   // nothing there to pass over
+        return notUsed(QStringLiteral("thư mục \"%1\"").arg(above.folder), above.why);
+    }
     for (const QString &folder : FoldersDownTo(user)) {
         const QString why = Untrusted(folder, true, missing);
         if (missing)
@@ -114,7 +156,10 @@ void MakeTrustedFolders(const QString &target)
 {
     const QStringList folders = FoldersDownTo(target);
     const QString above = QFileInfo(folders.first()).absolutePath();
-    if (!QDir().mkpath(above))
+    if (const UntrustedFolder up = UntrustedAbove(folders.first()); !up.why.isEmpty())
+        throw qor::Error(QStringLiteral("Không lưu mẫu in vào thư mục \"%1\": thư mục \"%2\" ở trên nó %3.")
+                             .arg(folders.first(), up.folder, up.why));
+    if (!MakePrivatePath(above))
         throw qor::Error(QStringLiteral("Không tạo được thư mục \"%1\" để lưu mẫu in.").arg(above));
     for (const QString &folder : folders) {
         if (::mkdir(Encoded(folder).constData(), 0700) != 0 && errno != EEXIST)

@@ -33,7 +33,9 @@ QString UserTemplatePath(const QString &path);
 // The file to read for the template named path: the user's own copy when there is one the user
 // can trust, else the path as found on the disk (without regard to letter case). A copy is
 // trusted when it and every folder from the user's folder down to it are the user's own, no other
-// user can write them and none is a link; a copy that is not is passed over, and notUsed says why.
+// user can write them and none is a link, and no folder above the user's folder is another user's
+// (but the system's) or writable by others without the sticky bit; a copy that is not is passed
+// over, and notUsed says why.
 struct TemplateSource
 {
     QString file;
@@ -57,8 +59,10 @@ QStringList TemplatePictureFolders(const QString &folder, const QString &name);
 // until now (TemplateFileToRead) is kept beside it as its backup (TemplateBackupPath), both written
 // whole before either replaces anything; the new file must read back as a template. A link or
 // anything but a plain file at either name is refused, and so is a user's folder (or a folder of
-// it on the way) that is a link, another user's, or that another user can write; the folders
-// missing are made the user's alone. Throws qor::Error saying why, with both files as they were.
+// it on the way, or above it) the copy would not be trusted in; the folders missing are made the
+// user's alone (0700, whatever the umask). A copy that is passed over at reading is never written
+// over: the save is refused saying why and how to make the copy trusted. Throws qor::Error saying
+// why, with both files as they were.
 void StoreTemplate(const QString &path, const QByteArray &bytes);
 
 } // namespace rpt

@@ -84,6 +84,7 @@ protected:
     {
         Write(shipped, Titled(QStringLiteral("CỦA CHƯƠNG TRÌNH")));
         Write(copy, Titled(QStringLiteral("CỦA NGƯỜI DÙNG")));
+        ::chmod(Name(dir.path()).constData(), 0700);
         ::chmod(Name(user).constData(), 0700);
         ::chmod(Name(user + QStringLiteral("/reports")).constData(), 0700);
         ::chmod(Name(copy).constData(), 0644);
@@ -91,6 +92,7 @@ protected:
     }
     void Clear()
     {
+        ::lchown(Name(dir.path()).constData(), 0, 0);
         for (const QString &name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
             const QString path = dir.filePath(name);
             ::lchown(Name(path).constData(), 0, 0);
@@ -138,6 +140,12 @@ TEST_F(UserTemplateFolder, ACopyThatIsNotTheUsersOwnIsPassedOverAndTheUserTold)
          QStringLiteral("thư mục \"%1\" người dùng khác ghi được vào đó").arg(user)},
         {"a user folder of another user", [&] { ASSERT_EQ(::lchown(Name(user).constData(), kOtherUser, kOtherUser), 0); },
          QStringLiteral("thư mục \"%1\" thuộc về một người dùng khác").arg(user)},
+        {"the folder above the user's folder of mode 0777", [&] { ::chmod(Name(dir.path()).constData(), 0777); },
+         QStringLiteral("thư mục \"%1\" người dùng khác ghi được vào đó").arg(dir.path())},
+        {"the folder above the user's folder of another user", [&] { ASSERT_EQ(::lchown(Name(dir.path()).constData(), kOtherUser, kOtherUser), 0); },
+         QStringLiteral("thư mục \"%1\" thuộc về một người dùng khác").arg(dir.path())},
+        {"the folder above of mode 01777, as /tmp: its sticky bit keeps the user's folder his", [&] { ::chmod(Name(dir.path()).constData(), 01777); },
+         QString()},
         {"a folder on the way that is a link", [&] {
              Write(outside + QStringLiteral("/PHIEUTHU.fr3"), Titled(QStringLiteral("CÀI VÀO")));
              ASSERT_TRUE(QDir(reports).removeRecursively());
@@ -267,6 +275,37 @@ TEST_F(UserTemplateFolder, ASaveGoesOnlyIntoFoldersThatAreTheUsersOwn)
     EXPECT_EQ(refused(), QStringLiteral("Không lưu mẫu in vào thư mục \"%1\": thư mục đó thuộc về một người dùng khác.").arg(user) + unchanged);
     EXPECT_FALSE(QFileInfo::exists(reports));
     ::lchown(Name(user).constData(), 0, 0);
+}
+
+// The folders above the user's folder are held to the same check: one others can write (without
+// the sticky bit /tmp has) refuses the save. Folders a save makes on the way are the user's alone
+// (0700) whatever the umask, a umask of 0 included.
+TEST_F(UserTemplateFolder, TheFoldersAboveTheUsersFolderAreCheckedAndMadeHisAlone)
+{
+    ::chmod(Name(dir.path()).constData(), 0777);
+    try {
+        rpt::StoreTemplate(shipped, Titled(QStringLiteral("KHÔNG ĐƯỢC LƯU")));
+        ADD_FAILURE() << "saved under a folder others can write";
+    } catch (const qor::Error &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Không lưu mẫu in vào thư mục \"%1\": thư mục \"%2\" ở trên nó người dùng khác ghi được vào đó. "
+                                           "Mẫu in \"%3\" và bản cũ \"%3.bak\" vẫn như trước khi lưu.")
+                                .arg(user, dir.path(), copy));
+    }
+    EXPECT_EQ(Read(copy), Titled(QStringLiteral("CỦA NGƯỜI DÙNG")));
+    ::chmod(Name(dir.path()).constData(), 0700);
+
+    const QString deep = dir.filePath(QStringLiteral("moi/du-lieu/Tavrin"));
+    rpt::SetUserTemplateFolder(deep + QStringLiteral("/qorvelmar"));
+    ::umask(0);
+    rpt::StoreTemplate(shipped, Titled(QStringLiteral("LƯU")));
+    ::umask(022);
+    EXPECT_EQ(Read(deep + QStringLiteral("/qorvelmar/reports/PHIEUTHU.fr3")), Titled(QStringLiteral("LƯU")));
+    for (const QString &folder : {dir.filePath(QStringLiteral("moi")), dir.filePath(QStringLiteral("moi/du-lieu")), deep,
+                                  deep + QStringLiteral("/qorvelmar"), deep + QStringLiteral("/qorvelmar/reports")}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(Name(folder).constData(), &st), 0) << folder.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder.toStdString();
+    }
 }
 
 // XDG_DATA_HOME names the user's data folder only when it is an absolute path: a relative one
