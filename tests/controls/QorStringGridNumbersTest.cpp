@@ -102,6 +102,31 @@ TEST_F(StringGridNumbers, TypedTextIsReadWithTheUsersMarksOrRefused)
     }
 }
 
+// A number is given to its editor with the user's decimal mark, so that leaving it unchanged
+// keeps it; an edit ended without a key (a click elsewhere) refuses as leaving by a key does.
+TEST_F(StringGridNumbers, AStoredNumberIsEditedWithTheUsersMarkAndAnyLeavingRefuses)
+{
+    TQorItemsGrid &g = *v.grid;
+    g.SetCells(colAmount, 1, QStringLiteral("1234.5"));
+    g.EditCell(colAmount, 1);
+    QLineEdit *editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("1234,5"));
+    v.Key(Qt::Key_Tab);
+    EXPECT_TRUE(sink.shown().empty());
+    EXPECT_EQ(g.Cells(colAmount, 1), QStringLiteral("1234.5"));
+
+    g.EditCell(colAmount, 1);
+    editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("1,5,0"));
+    g.HideInplaceEdit();
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, refused("1,5,0"));
+    EXPECT_EQ(g.Cells(colAmount, 1), QStringLiteral("1234.5"));
+    EXPECT_FALSE(g.EditMode());
+}
+
 // Pasted with Ctrl+V on the cell: the same reading, the same refusal.
 TEST_F(StringGridNumbers, PastedTextIsReadAsTypedTextIs)
 {
