@@ -2,6 +2,7 @@
 
 #include "util/QorFormat.h"
 #include "catalogs/QorRowStamp.h"
+#include "catalogs/vouchers/QorVoucherSqlValues.h"
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorDateEdit.h"
@@ -463,7 +464,8 @@ QString TfrmDescribedCard::SqlValue(const TQorCardField &AField) const
     case TQorValueForm::Time:
         return TimeToSqlStr(static_cast<QTimeEdit *>(control)->time());
     case TQorValueForm::DateTime:
-        return StrDateToSqlStr(static_cast<TQorDateEdit *>(control)->text(), true);
+        // The box's own date, as it reads its text: a text it cannot read is refused there.
+        return VoucherSqlDate(static_cast<TQorDateEdit *>(control)->Value());
     }
     return QString();
 }

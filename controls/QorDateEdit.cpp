@@ -9,29 +9,43 @@
 
 namespace {
 
-// Day and month digits may be left out, the year may not.
-const QString kMask = QStringLiteral("00/00/9999;_");
+enum class BoxOrder { DayFirst, MonthFirst, YearFirst };
 
-bool monthFirst()
+// The order of the settings' short date format: the box shows and reads its dates in it, so that
+// what the user types into the box is read as the same date everywhere else ("01/03/24" under
+// yy/MM/dd is 24 March 2001 here too). The run keeps the format it started with, so a box keeps
+// the order it was made with.
+BoxOrder boxOrder()
 {
     for (const QChar c : FormatSettings().ShortDateFormat) {
-        const QChar l = c.toLower();
-        if (l == u'd' || l == u'y')
-            return false;
-        if (l == u'm')
-            return true;
+        switch (c.toLower().unicode()) {
+        case u'd': return BoxOrder::DayFirst;
+        case u'm': return BoxOrder::MonthFirst;
+        case u'y': return BoxOrder::YearFirst;
+        default: break;
+        }
     }
-    return false;
+    return BoxOrder::DayFirst;
 }
 
-// The box writes its dates in its own mask, day (or month) first whatever order the settings'
-// format has, and reads them back in that same order: a format of the year first ("yyyy/MM/dd")
-// is shown as the day first here and still read.
+// Day and month digits may be left out, the year may not: typed with two digits, it is taken
+// within 50 years of today.
+QString boxMask()
+{
+    return boxOrder() == BoxOrder::YearFirst ? QStringLiteral("9999/00/00;_") : QStringLiteral("00/00/9999;_");
+}
+
+// The box writes its dates with a four-digit year in the settings' order and reads them back in
+// that same order.
 TQorFormatSettings boxSettings()
 {
     TQorFormatSettings settings = FormatSettings();
     settings.DateSeparator = u'/';
-    settings.ShortDateFormat = monthFirst() ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy");
+    switch (boxOrder()) {
+    case BoxOrder::DayFirst: settings.ShortDateFormat = QStringLiteral("dd/MM/yyyy"); break;
+    case BoxOrder::MonthFirst: settings.ShortDateFormat = QStringLiteral("MM/dd/yyyy"); break;
+    case BoxOrder::YearFirst: settings.ShortDateFormat = QStringLiteral("yyyy/MM/dd"); break;
+    }
     return settings;
 }
 
@@ -43,7 +57,7 @@ TQorDateEdit::TQorDateEdit(QWidget *AParent)
     , FValue(NullDate())
 {
     EditLabel()->SetTransparent(true);
-    setInputMask(kMask);
+    setInputMask(boxMask());
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FEmptyValue = text();
     connect(this, &QLineEdit::textChanged, this, [this] { Dirty(); });
@@ -59,7 +73,12 @@ QString TQorDateEdit::DateText(const QDate &ADate) const
     const QString day = QStringLiteral("%1").arg(ADate.day(), 2, 10, QLatin1Char('0'));
     const QString month = QStringLiteral("%1").arg(ADate.month(), 2, 10, QLatin1Char('0'));
     const QString year = QStringLiteral("%1").arg(ADate.year(), 4, 10, QLatin1Char('0'));
-    return monthFirst() ? month + u'/' + day + u'/' + year : day + u'/' + month + u'/' + year;
+    switch (boxOrder()) {
+    case BoxOrder::MonthFirst: return month + u'/' + day + u'/' + year;
+    case BoxOrder::YearFirst: return year + u'/' + month + u'/' + day;
+    case BoxOrder::DayFirst: break;
+    }
+    return day + u'/' + month + u'/' + year;
 }
 
 bool TQorDateEdit::Parse(QDate &ADate) const

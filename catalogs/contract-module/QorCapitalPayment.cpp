@@ -2,6 +2,7 @@
 #include "catalogs/contract-module/QorCapitalPayment.h"
 
 #include "controls/QorComboBox.h"
+#include "catalogs/vouchers/QorVoucherSqlValues.h"
 #include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
@@ -333,8 +334,8 @@ bool TfrmCapitalPayment::DoRecordData()
 
     QString header = (IsEdit() ? QStringLiteral("UPDATE") : QStringLiteral("INSERT INTO")) + QStringLiteral(" `") + table
         + QStringLiteral("` SET ") + QStringLiteral("CODE = '") + SqlEscape(code) + QStringLiteral("'") + u','
-        + QStringLiteral("BILLDATE = ") + StrDateToSqlStr(dedBILLDATE->Text(), false) + u','
-        + QStringLiteral("POSTDATE = ") + StrDateToSqlStr(dedPOSTDATE->Text(), false) + u','
+        + QStringLiteral("BILLDATE = ") + VoucherSqlDate(dedBILLDATE->Value()) + u','
+        + QStringLiteral("POSTDATE = ") + VoucherSqlDate(dedPOSTDATE->Value()) + u','
         + QStringLiteral("NAME = '") + description + QStringLiteral("'") + u','
         + QStringLiteral("DISBURSE_ID = ") + sqlIdOrNull(ebtDISBURSE_ID->SQLLookup()->ID()) + u','
         + QStringLiteral("CONTRACT_ID = ") + sqlIdOrNull(ebtCONTRACT_ID->SQLLookup()->ID()) + u','

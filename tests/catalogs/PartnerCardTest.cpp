@@ -12,6 +12,7 @@
 #include "controls/QorMemo.h"
 #include "controls/QorSpinEdit.h"
 #include "shell/KeyTyping.h"
+#include "support/LineDateFormats.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -262,6 +263,52 @@ TEST_F(PartnerCardTest, AnEmployeeStoresThePersonnelColumnsAndNoSalesOnes)
     check(*stored_card, "cbMARRIED")->setChecked(false);
     EXPECT_FALSE(shown(*stored_card, "edtCHILDREN"));
     EXPECT_EQ(stored_card->ControlAs<TQorSpinEdit>(QStringLiteral("edtCHILDREN"))->value(), 0);
+}
+
+// An employee's dates are typed, shown and stored alike under every date format the settings card
+// accepts: the box follows the format's order ("01/03/24" under yy/MM/dd is 24 March 2001), and
+// the card stores the date the box reads.
+TEST_F(PartnerCardTest, AnEmployeesDatesAreTypedShownAndStoredAlikeUnderEveryDateFormat)
+{
+    qortest::DateFormatScope dateFormat;
+    const struct
+    {
+        const char *format, *birth, *contract;   // as typed
+        const char *shownBirth;
+        const char *storedBirth, *storedContract;
+    } cases[] = {
+        {"yy/MM/dd", "01/03/24", "2026/02/27", "2001/03/24", "2001-03-24", "2026-02-27"},
+        {"yyyy/MM/dd", "1990/07/15", "2026/02/27", "1990/07/15", "1990-07-15", "2026-02-27"},
+        {"MM/dd/yyyy", "07/15/1990", "02/27/2026", "07/15/1990", "1990-07-15", "2026-02-27"},
+        {"dd/MM/yyyy", "15/07/1990", "27/02/2026", "15/07/1990", "1990-07-15", "2026-02-27"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        dateFormat.Use(c.format);
+        auto card = partner(ctEmployee);
+        edit(*card, "edtLASTNAME")->setText(QStringLiteral("Phạm"));
+        const QString code = QStringLiteral("NV-D%1").arg(++n);
+        edit(*card, "edtName")->setText(QStringLiteral("Minh ") + code);
+        edit(*card, "edtCardID")->setText(code);
+        edit(*card, "ebtCat")->SQLLookup()->SetID(refs().department);
+        for (const auto &[box, typed] : {std::pair{"edtBOD", c.birth}, std::pair{"edtDOC", c.contract}}) {
+            auto *date = card->ControlAs<TQorDateEdit>(QString::fromLatin1(box));
+            date->setFocus();
+            date->setCursorPosition(0);
+            shelltest::typeText(date, QString::fromLatin1(typed));
+        }
+        save(*card);
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+        const qint64 id = idOf(QStringLiteral("tblemployee"), code);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(stored(QStringLiteral("tblemployee"), QStringLiteral("DOB"), id),
+                  QString::fromLatin1(c.storedBirth) + QStringLiteral(" 00:00:00"));
+        EXPECT_EQ(stored(QStringLiteral("tblemployee"), QStringLiteral("DOC"), id),
+                  QString::fromLatin1(c.storedContract) + QStringLiteral(" 00:00:00"));
+        auto again = partner(ctEmployee, id);
+        EXPECT_EQ(again->ControlAs<TQorDateEdit>(QStringLiteral("edtBOD"))->text(), QString::fromLatin1(c.shownBirth));
+    }
 }
 
 TEST_F(PartnerCardTest, ThePictureIsWrittenOnlyWhenChanged)

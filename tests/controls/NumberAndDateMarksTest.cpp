@@ -84,8 +84,9 @@ TEST_F(NumberBoxTest, ABoxLeftWithNoNumberTakesBackItsTextAndSaysWhy)
     EXPECT_DOUBLE_EQ(box.FloatValue(), 1234567.5);
 }
 
-// Every date format the settings card accepts: the date box shows a date and reads it back, and
-// the grid's date cell hands over the date in the program's format and takes it back.
+// Every date format the settings card accepts: the date box shows a date in the format's order and
+// reads it back, and the grid's date cell hands over the date in the program's format and takes it
+// back.
 TEST(DateMarksTest, EveryAcceptedDateFormatWorksInTheDateBoxAndTheGridCell)
 {
     const qortest::VietnameseMarks desktop;
@@ -94,11 +95,11 @@ TEST(DateMarksTest, EveryAcceptedDateFormatWorksInTheDateBoxAndTheGridCell)
     {
         const char *format;
         const char *cell;   // the cell's text, in the program's format
-        const char *box;    // the box's own mask, day or month first
+        const char *box;    // the box's own mask: four-digit years in the format's order
     } cases[] = {
         {"dd/MM/yyyy", "01/03/2024", "01/03/2024"},
         {"MM/dd/yyyy", "03/01/2024", "03/01/2024"},
-        {"yyyy/MM/dd", "2024/03/01", "01/03/2024"},   // the cell gets "2024/03/01" back
+        {"yyyy/MM/dd", "2024/03/01", "2024/03/01"},
         {"d/M/yy", "1/3/24", "01/03/2024"},
     };
     for (const auto &c : cases) {

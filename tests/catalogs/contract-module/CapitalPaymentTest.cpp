@@ -5,6 +5,7 @@
 
 #include "catalogs/contract-module/QorCapitalPayment.h"
 #include "controls/QorComboBox.h"
+#include "controls/QorDateEdit.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorEditBtnEditLink.h"
@@ -12,6 +13,7 @@
 #include "framework/QorInvoiceButtons.h"
 #include "framework/QorTransaction.h"
 #include "framework/QorInvoiceRecord.h"
+#include "support/LineDateFormats.h"
 #include "util/QorMoneyFormat.h"
 
 #include <QApplication>
@@ -231,6 +233,31 @@ TEST_F(CapitalPaymentTest, SavingWritesTheHeaderAndReplacesTheLines)
     auto again = openPayment(id);
     EXPECT_EQ(again->grd->Cells(cpExpense, 12), QStringLiteral("Chi phí thiết bị"));
     EXPECT_EQ(again->edtTotalPayment->text(), FormatMoney(false, 78)) << "1 + 2 + ... + 12";
+}
+
+// A payment's bill and posting dates are stored as its boxes show them under every date format the
+// settings card accepts (year first, two-digit year, month first): never NULL, never another day.
+TEST_F(CapitalPaymentTest, TheDatesAreStoredAsShownUnderEveryDateFormat)
+{
+    qortest::DateFormatScope dateFormat;
+    for (const char *format : {"yyyy/MM/dd", "yy/MM/dd", "MM/dd/yyyy", "dd/MM/yyyy"}) {
+        SCOPED_TRACE(format);
+        dateFormat.Use(format);
+        auto form = openPayment();
+        chooseContract(*form, kContract);
+        chooseItem(*form, 1, kBuild);
+        type(*form, cpAmount, 1, "5");
+        form->dedBILLDATE->SetValue(QDate(2026, 3, 1));
+        form->dedPOSTDATE->SetValue(QDate(2026, 3, 14));
+        savePayment(*form);
+        ASSERT_EQ(texts(), QStringList());
+        const qint64 id = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblcapitalpayment")).toLongLong();
+        EXPECT_EQ(stored(QStringLiteral("tblcapitalpayment"), QStringLiteral("BILLDATE"), id), QStringLiteral("2026-03-01 00:00:00"));
+        EXPECT_EQ(stored(QStringLiteral("tblcapitalpayment"), QStringLiteral("POSTDATE"), id), QStringLiteral("2026-03-14 00:00:00"));
+        auto again = openPayment(id);
+        EXPECT_EQ(again->dedBILLDATE->Value(), QDate(2026, 3, 1));
+        EXPECT_EQ(again->dedPOSTDATE->Value(), QDate(2026, 3, 14));
+    }
 }
 
 TEST_F(CapitalPaymentTest, ScreenshotOfTheVoucher)
