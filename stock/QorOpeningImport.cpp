@@ -3,6 +3,7 @@
 #include "catalogs/vouchers/QorStockLineAccounts.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "db/QorCodes.h"
+#include "db/QorCostRecalc.h"
 #include "db/QorDBUtils.h"
 #include "platform/core/QorError.h"
 #include "shell/QorRowProgress.h"
@@ -10,7 +11,10 @@
 #include "shell/QorTransStamps.h"
 #include "util/SqlGuards.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +26,76 @@ QString openingQuoted(const QString &AValue)
 QString openingId(qint64 AValue)
 {
     return AValue > 0 ? QString::number(AValue) : QStringLiteral("NULL");
+}
+
+QString idList(const QSet<qint64> &AIDs)
+{
+    QList<qint64> sorted(AIDs.begin(), AIDs.end());
+    std::sort(sorted.begin(), sorted.end());
+    QStringList ids;
+    for (const qint64 id : sorted)
+        ids << QString::number(id);
+    return ids.join(u',');
+}
+
+// The stock account of each of the goods, as GoodsAccounts reads it (0 when the chart lacks the
+// account the card names), in one statement.
+QHash<qint64, int> openingStockAccounts(TQorConnection &AConnection, const QSet<qint64> &AItems)
+{
+    QHash<qint64, int> accounts;
+    if (AItems.isEmpty())
+        return accounts;
+    const auto rows = ExecuteOrRaise(AConnection, QStringLiteral("SELECT i.ID, IFNULL(pa.ID, 0) FROM tblinventory i LEFT JOIN "
+                                                                 "tblaccount pa ON pa.ID = i.PURCHASEACCOUNT_ID WHERE i.ID IN (%1)")
+                                                      .arg(idList(AItems)));
+    for (rows->First(); !rows->Eof(); rows->Next())
+        accounts.insert(rows->Fields(0).AsLargeInt(), int(rows->Fields(1).AsInteger()));
+    return accounts;
+}
+
+// The voucher's lines as many-row INSERTs, in their order (their IDs follow it as one statement
+// a line would give them); lines of other columns (a batch and its expiry) start a statement.
+class TOpeningLineRows
+{
+public:
+    explicit TOpeningLineRows(TQorConnection &AConnection) : FConnection(AConnection) {}
+    void Add(const QString &AColumns, const QString &AValues)
+    {
+        if (AColumns != FColumns || FRows.size() >= kRowsPerStatement)
+            Flush();
+        FColumns = AColumns;
+        FRows << u'(' + AValues + u')';
+    }
+    void Flush()
+    {
+        if (FRows.isEmpty())
+            return;
+        FConnection.ExecuteDirect(QStringLiteral("INSERT INTO `tblstockreceive` (%1) VALUES ").arg(FColumns) + FRows.join(u','));
+        FRows.clear();
+    }
+
+private:
+    static constexpr int kRowsPerStatement = 1000;
+    TQorConnection &FConnection;
+    QString FColumns;
+    QStringList FRows;
+};
+
+// The costs of the goods recalculated from ADate on, both methods, in one pass over all of them.
+void costOpeningItems(TQorConnection &AConnection, const QSet<qint64> &AItems, const QDateTime &ADate)
+{
+    QSet<qint64> items;
+    for (const qint64 item : AItems)
+        if (item > 0)
+            items.insert(item);
+    if (items.isEmpty())
+        return;
+    TQorCardDetails chosen;
+    chosen.HasList = true;
+    chosen.ListIDs = idList(items);
+    chosen.CountChecked = int(items.size());
+    chosen.ID = items.size() == 1 ? *items.begin() : 0;
+    RecalcAllCosts(AConnection, CurrentPeriodID, ADate, nullptr, &chosen, QString(), rcmFromBalance);
 }
 
 } // namespace
@@ -52,43 +126,49 @@ qint64 WriteOpeningStockVoucher(TQorConnection &AConnection, const TQorCardDetai
     // With approval switched on, only an approver books the opening as approved.
     SetTransStatus(AConnection, header, int(voucher), !SessionFlag(lrApproveTrans) || CanApprove(AForm) ? tsApproved : tsWaiting,
                    true);
-    TQorDecimal total;
+    // Each goods' opening stock is debited to its own stock account, read for all the goods at once.
     QSet<qint64> items;
+    for (const TQorOpeningLine &line : ALines)
+        items.insert(line.Item);
+    const QHash<qint64, int> stockAccounts = openingStockAccounts(AConnection, items);
+    TQorDecimal total;
     if (AProgress)
         AProgress->Restart(QStringLiteral("Đang nhập số dư đầu..."), int(ALines.size()));
+    TOpeningLineRows rows(AConnection);
     int written = 0;
     for (const TQorOpeningLine &line : ALines) {
         if (AProgress)
             AProgress->Step(written++);
         const TQorDecimal amount = TQorDecimal::Mul(line.Qty, line.Price);
         total += amount;
-        items.insert(line.Item);
-        QString set = QStringLiteral("LINE = %1, ITEM_ID = %2, NAME = %3, LOCATION_ID = %4, UNIT_ID = %5, QTY = %6,"
-                                     " UNIT2_ID = %5, ACTQTY = %6, RATEQTY = 1, UNITCOST = %7, ITEMSAMOUNT = %7,"
-                                     " AMOUNT = %8, AMOUNT2 = %8")
-                          .arg(line.Line)
-                          .arg(line.Item)
-                          .arg(openingQuoted(line.Name.trimmed()), openingId(line.Location), openingId(line.Unit),
-                               line.Qty.ToString(), line.Price.ToString(), amount.ToString());
-        if (line.HasBatch)
-            set += QStringLiteral(", PACKAGE = %1, EXPIREDDATE = %2")
-                       .arg(line.Batch.isEmpty() ? QStringLiteral("NULL") : openingQuoted(line.Batch),
-                            DateToSqlStr(line.Expiry, true));
-        // Each goods' opening stock is debited to its own stock account; the opening has no other side.
-        const int stockAccount = GoodsAccounts(AConnection, line.Item).Stock;
+        QStringList columns{QStringLiteral("LINE"),    QStringLiteral("ITEM_ID"), QStringLiteral("NAME"),
+                            QStringLiteral("LOCATION_ID"), QStringLiteral("UNIT_ID"), QStringLiteral("QTY"),
+                            QStringLiteral("UNIT2_ID"), QStringLiteral("ACTQTY"), QStringLiteral("RATEQTY"),
+                            QStringLiteral("UNITCOST"), QStringLiteral("ITEMSAMOUNT"), QStringLiteral("AMOUNT"),
+                            QStringLiteral("AMOUNT2")};
+        QStringList values{QString::number(line.Line), QString::number(line.Item), openingQuoted(line.Name.trimmed()),
+                           openingId(line.Location), openingId(line.Unit), line.Qty.ToString(), openingId(line.Unit),
+                           line.Qty.ToString(), QStringLiteral("1"), line.Price.ToString(), line.Price.ToString(),
+                           amount.ToString(), amount.ToString()};
+        if (line.HasBatch) {
+            columns << QStringLiteral("PACKAGE") << QStringLiteral("EXPIREDDATE");
+            values << (line.Batch.isEmpty() ? QStringLiteral("NULL") : openingQuoted(line.Batch)) << DateToSqlStr(line.Expiry, true);
+        }
+        const int stockAccount = stockAccounts.value(line.Item);
         if (stockAccount <= 0)
             throw GoodsAccountMissing(line.Name.trimmed(), QStringLiteral("hàng tồn kho"));
-        set += QStringLiteral(", DEBITACCOUNT_ID = %6, CREDITACCOUNT_ID = NULL, STOCK_ID = %1, JOB_ID = %2,"
-                              " INVOICEHEADER_ID = %3, QTY_BALANCE = %4, COST_BALANCE = %5")
-                   .arg(openingId(AStock), openingId(line.Job))
-                   .arg(voucher)
-                   .arg(line.Qty.ToString(), line.Price.ToString())
-                   .arg(stockAccount);
-        AConnection.ExecuteDirect(QStringLiteral("INSERT INTO `tblstockreceive` SET ") + set);
+        columns << QStringLiteral("DEBITACCOUNT_ID") << QStringLiteral("CREDITACCOUNT_ID") << QStringLiteral("STOCK_ID")
+                << QStringLiteral("JOB_ID") << QStringLiteral("INVOICEHEADER_ID") << QStringLiteral("QTY_BALANCE")
+                << QStringLiteral("COST_BALANCE");
+        values << QString::number(stockAccount) << QStringLiteral("NULL") << openingId(AStock) << openingId(line.Job)
+               << QString::number(voucher) << line.Qty.ToString() << line.Price.ToString();
+        rows.Add(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     }
+    rows.Flush();
     AConnection.ExecuteDirect(
         QStringLiteral("UPDATE tblinvoiceheader SET ITEMSAMOUNT=%1 WHERE ID=%2").arg(total.ToString()).arg(voucher));
-    // Issues already saved in the period take their cost from the opening stock.
-    RecalcItemCosts(AConnection, voucher, items, date);
+    // Issues already saved in the period take their cost from the opening stock: every item of the
+    // voucher costed in one pass, not one pass an item.
+    costOpeningItems(AConnection, items, date);
     return voucher;
 }
