@@ -4,13 +4,17 @@
 // debit him what he billed for them after the discount and leave the stock at the value they
 // came in at; goods a customer brings back credit him what he was billed for them after the
 // discount. Either way the VAT given back is that on the discounted value. Nor can more go back
-// to a supplier than the store still holds.
+// to a supplier than the store still holds, nor at another rate than the invoice's.
 #include "sales/invoice/QorPurchaseInvoice.h"
 
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorItemsGrid.h"
+#include "controls/QorMsgBox.h"
 #include "db/QorDBUtils.h"
+#include "util/QorFormat.h"
+#include "util/QorMessageTypes.h"
+#include "util/QorMoneyFormat.h"
 #include "util/SqlGuards.h"
 
 #include <QStringList>
@@ -115,4 +119,43 @@ void TfrmPurchaseInvoice::ReturnDiscountTyped()
     TakeSourceDiscount();
     FReturnDiscountTyped = typed != ProposedReturnDiscount();
     SetAmount(edtDISCOUNTING, typed);
+}
+
+bool TfrmPurchaseInvoice::RefuseReturnAtAnotherRate()
+{
+    if (!IsReturn() || FIsOrder || FIsQuote || !grdTK || !Connection())
+        return false;
+    QStringList sources;
+    for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
+        const qint64 source = LineFilled(row) ? ReturnedInvoice(row) : 0;
+        if (source > 0 && !sources.contains(QString::number(source)))
+            sources << QString::number(source);
+    }
+    if (sources.isEmpty())
+        return false;
+    // The invoice's debt stands at its rate and its goods at what they cost: a return at another
+    // rate would book the same goods at other figures and leave the debt owing in đồng with
+    // nothing owed in the currency.
+    const auto rows = ExecuteOrRaise(*Connection(),
+                                     QStringLiteral("SELECT ih.CODE, ih.CURRENCY_ID, ih.RATE, c.NAME FROM tblinvoiceheader ih LEFT JOIN "
+                                                    "tblcurrency c ON c.ID = ih.CURRENCY_ID WHERE ih.ID IN (%1) AND "
+                                                    "ih.SCREENTYPE_ID = %2 AND IFNULL(ih.INVOICETYPE_ID, 0) <> %3 ORDER BY ih.BILLDATE, ih.CODE")
+                                         .arg(SqlIdList(sources.join(u',')))
+                                         .arg(FKind.ScreenType)
+                                         .arg(kReturnInvoiceType));
+    const auto shown = [](const TQorDecimal &ARate) {
+        return Format(FloatFormatStr(RoundDecimal(ARate, 0) == ARate ? 0 : 4, false), {ARate.ToDouble()});
+    };
+    const qint64 currency = ebtCURRENCY_ID->SQLLookup()->ID();
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const TQorDecimal rate = TQorDecimal::FromVariant(rows->Fields(2).Value());
+        if (rows->Fields(1).AsLargeInt() == currency && (rate.IsZero() || rate == FCurrInfo.RATE))
+            continue;
+        MsgBox(QStringLiteral("Hàng trả lại của hóa đơn %1 phải ghi bằng %2 theo tỷ giá %3 của hóa đơn đó, để công nợ và giá trị "
+                              "hàng trả lại giảm đúng như hóa đơn đã ghi sổ; phiếu đang ghi tỷ giá %4. Chứng từ chưa được lưu.")
+                   .arg(rows->Fields(0).AsString(), rows->Fields(3).AsString(), shown(rate), shown(FCurrInfo.RATE)),
+               MsgType::kError);
+        return true;
+    }
+    return false;
 }

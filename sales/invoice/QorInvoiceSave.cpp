@@ -108,6 +108,8 @@ bool TfrmPurchaseInvoice::DoCheckData()
     // Each line of goods names the store they enter or leave.
     if (!orderLike && !FIsService && RefuseLineWithoutStore(*grdTK, icItem, {{icStock, QStringLiteral("kho")}}))
         return false;
+    if (RefuseReturnAtAnotherRate())
+        return false;
     return CheckVoucherPostable(*Connection(), TransTypeID, FIsInactive, edtCODE->text(), dedBILLDATE);
 }
 

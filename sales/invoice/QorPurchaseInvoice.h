@@ -497,6 +497,10 @@ private:
     // The discount left by the user on a return: his own when it differs from the shares proposed.
     void ReturnDiscountTyped();
     bool FReturnDiscountTyped = false;
+    // A return relieves the invoices it takes back at their book rates and takes their goods back
+    // at what they cost: one in another currency or at another rate than an invoice its lines
+    // name is refused in words before anything is written (true then).
+    bool RefuseReturnAtAnotherRate();
     // Keeps row ARow's journal amounts as those its stored line holds.
     void KeepJournalAmounts(int ARow);
     void InstallGoodsPicker();

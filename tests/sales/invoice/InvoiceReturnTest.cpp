@@ -8,6 +8,7 @@
 #include "reports/engine/finance/QorTrialBalanceReport.h"
 #include "reports/engine/sales/QorObjectBalanceReports.h"
 #include "sales/invoice/QorInvoiceKinds.h"
+#include "stock/QorInvoiceDebt.h"
 #include "util/QorMessageTypes.h"
 
 namespace invsave {
@@ -578,6 +579,41 @@ TEST_F(InvoiceReturnTest, AReturnNamingNoPurchaseKeepsTheDiscountTyped)
     EXPECT_EQ(discount(*voucher(40, 0, back->GetCardID())), QStringLiteral("50000")) << "opened again";
 }
 
+// The same discount typed in the header before any line, and a stored return of that kind opened
+// and edited: no line names a purchase, so nothing is proposed over it, and it is spread over the
+// lines. 4 of oil at 100,000 less 50,000 typed first (-50,000, signed as the return's amounts):
+// 350,000, VAT 35,000, the supplier debited 385,000. Opened again and 3 typed: 300,000 less
+// 50,000 = 250,000, VAT 25,000, 331 debited 275,000.
+TEST_F(InvoiceReturnTest, AReturnNamingNoPurchaseKeepsTheDiscountTypedBeforeItsLines)
+{
+    const auto discount = [](Form &AForm) { return TQorDecimal::FromDouble(AForm.edtDISCOUNTING->FloatValue()).ToString(); };
+    // What the return leaves on the supplier and on the VAT paid.
+    const auto owedAndVat = [](qint64 AID) {
+        QStringList kept;
+        for (const QString &account : net(AID).split(QStringLiteral(" | ")))
+            if (account.startsWith(QStringLiteral("331 ")) || account.startsWith(QStringLiteral("1331 ")))
+                kept << account;
+        return kept.join(QStringLiteral(" | "));
+    };
+    auto back = voucher(40, kCredit);
+    back->SetInvoiceTypeID(kReturnInvoiceType);
+    back->ebtOBJECT_ID->SQLLookup()->SetID(kSupplier);
+    dated(*back, 2);
+    leave(back->edtDISCOUNTING, QStringLiteral("-50000"));
+    lines(*back, {{kOil, "4", "100000"}});
+    back->DoUpdateTotal();
+    EXPECT_EQ(discount(*back), QStringLiteral("-50000")) << "lines added after it";
+    saved(*back);
+    const qint64 id = back->GetCardID();
+    EXPECT_EQ(owedAndVat(id), QStringLiteral("1331 -35000 | 331 385000"));
+    auto again = voucher(40, 0, id);
+    typeIn(*again, icQty, 1, QStringLiteral("3"));
+    again->DoUpdateTotal();
+    EXPECT_EQ(discount(*again), QStringLiteral("-50000")) << "opened again and edited";
+    saved(*again);
+    EXPECT_EQ(owedAndVat(id), QStringLiteral("1331 -25000 | 331 275000"));
+}
+
 // 20 bought at 100,000; a sale of 10 at 200,000 less 200,000 on the invoice, VAT 10 % of
 // 1,800,000 = 180,000: 131 1,980,000. The customer brings 4 back: they take back 4/10 of the discount, 4/10 x 200,000 =
 // 80,000 (shown -80,000, signed as the return's amounts), proposed when the return names the
@@ -670,6 +706,74 @@ TEST_F(InvoiceReturnTest, AStoredPriceWithADecimalComesBackWithIt)
     EXPECT_EQ(back->Cell(icTaxAmount, 1).ToString(), QStringLiteral("-60001"));
     saved(*back);
     EXPECT_EQ(postings(back->GetCardID()), QStringLiteral("1331 0 60001 | 1561 0 600010 | 331 660011 0"));
+}
+
+// A return relieves its invoice at the invoice's rate and takes the goods back at what they cost,
+// so it takes the invoice's rate over and refuses another typed over it, in words, writing
+// nothing. 10 of oil bought at 90 USD at 25,000: 22,500,000, VAT 2,250,000, 331 credited
+// 24,750,000 (990 USD). 4 sent back with the day's 25,400 typed: refused. At the invoice's
+// 25,000: 1561 credited 4 x 2,250,000 = 9,000,000, 1331 900,000, 331 debited 9,900,000 (396
+// USD); the 6 left are worth 13,500,000 and the purchase owes 990 - 396 = 594 USD = 14,850,000,
+// the open item the payment form proposes. The customer's mirror: 20 bought at 100,000 đồng, 10
+// sold at 90 USD at 25,000 (131 24,750,000), 4 brought back: revenue 9,000,000 and its VAT
+// 900,000 given back, 131 credited 9,900,000, the goods back at their 400,000; 594 USD owed.
+TEST_F(InvoiceReturnTest, AReturnAtAnotherRateThanItsInvoiceIsRefused)
+{
+    const QString refusal = QStringLiteral(
+        "Hàng trả lại của hóa đơn %1 phải ghi bằng đô la theo tỷ giá 25,000 của hóa đơn đó, để công nợ và giá trị hàng trả lại "
+        "giảm đúng như hóa đơn đã ghi sổ; phiếu đang ghi tỷ giá 25,400. Chứng từ chưa được lưu.");
+    for (const bool purchase : {true, false}) {
+        SCOPED_TRACE(purchase ? "purchase" : "sale");
+        SetUp();
+        qint64 invoice = 0;
+        if (purchase) {
+            invoice = bought(1, kUsd, {{kOil, "10", "90"}});
+        } else {
+            bought(1, 1, {{kOil, "20", "100000"}});
+            auto sale = voucher(45, kCredit);
+            dated(*sale, 2);
+            sale->ebtCURRENCY_ID->SQLLookup()->SetID(kUsd);
+            lines(*sale, {{kOil, "10", "90"}});
+            saved(*sale);
+            invoice = sale->GetCardID();
+        }
+        auto back = voucher(purchase ? 40 : 45, kCredit);
+        back->SetInvoiceTypeID(kReturnInvoiceType);
+        dated(*back, 3);
+        back->ebtOrderID->SQLLookup()->SetID(invoice);
+        ASSERT_TRUE(back->LineFilled(1)) << "the invoice's line is taken over";
+        typeIn(*back, icQty, 1, QStringLiteral("4"));
+        back->DoUpdateTotal();
+        EXPECT_EQ(back->edtRATE->FloatValue(), 25000) << "the invoice's rate is taken over";
+        back->edtRATE->setText(QStringLiteral("25400"));
+        back->edtRATEExit();
+        const qint64 headers = rows(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader")).toLongLong();
+        const QString lines = rows(QStringLiteral("SELECT COUNT(*), 0+SUM(AMOUNT) FROM tbljournaldetails"));
+        sink.clear();
+        record(*back);
+        const QString code = rows(QStringLiteral("SELECT CODE FROM tblinvoiceheader WHERE ID = %1").arg(invoice));
+        EXPECT_EQ(texts(), QStringList{refusal.arg(code)});
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader")).toLongLong(), headers) << "nothing written";
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*), 0+SUM(AMOUNT) FROM tbljournaldetails")), lines) << "nothing written";
+        sink.clear();
+        back->edtRATE->setText(QStringLiteral("25000"));
+        back->edtRATEExit();
+        saved(*back);
+        EXPECT_EQ(net(back->GetCardID()), purchase ? QStringLiteral("1331 -900000 | 1561 -9000000 | 331 9900000")
+                                                   : QStringLiteral("131 -9900000 | 1561 400000 | 211 9000000 | 33311 900000 | 632 -400000"));
+        if (purchase)
+            EXPECT_EQ(balance("1561"), QStringLiteral("13500000"));
+        TDebtPartner partner;
+        partner.Receivable = !purchase;
+        partner.ObjectType = purchase ? 2 : 1;
+        partner.Object = purchase ? kSupplier : kCustomer;
+        partner.Currency = kUsd;
+        partner.Period = CurrentPeriodID;
+        QStringList owed;
+        for (const TDebtItem &item : OpenDebtItems(cnn(), partner, 2))
+            owed << QStringLiteral("%1 %2 %3").arg(item.Header).arg(item.Currency.ToString(), item.Book.ToString());
+        EXPECT_EQ(owed, QStringList{QStringLiteral("%1 594 14850000").arg(invoice)});
+    }
 }
 
 } // namespace invsave
