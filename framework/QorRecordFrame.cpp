@@ -161,6 +161,12 @@ bool CheckTypedCode(const TQorCodeCheck &ACheck, const std::function<QString(con
     QString free = AFreeCode(typed);
     if (free == typed)
         return true;
+    // An empty code is no code another row has: a new row takes the next free one and the save
+    // goes on, rather than being told that "" is taken.
+    if (typed.trimmed().isEmpty() && !(ACheck.IsEdit && !ACheck.OldCode.isEmpty())) {
+        SetControlText(ACheck.Control, free);
+        return true;
+    }
     if (ACheck.IsEdit && !ACheck.OldCode.isEmpty()) {
         free = ACheck.OldCode;
         MsgBox(ACheck.ReuseText.arg(typed, ACheck.OldCode), kWarning);

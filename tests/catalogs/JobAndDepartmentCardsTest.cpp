@@ -255,18 +255,14 @@ TEST_F(DepartmentCardTest, NoFieldIsRequiredAndAJobNeedsNameAndCode)
     auto department = open<TfrmPlannedCard>("TfrmDepartmentDetails", details(ctDepartment, QStringLiteral("tbldepartment")));
     const int before = count(QStringLiteral("tbldepartment"), QStringLiteral("1"));
     department->SetIsDirty(true);
-    // Nothing typed: the first save puts the next free code in the box, says so and writes
-    // nothing; the second save writes the department under that code.
-    save(*department);
-    const QString offered = department->ControlAs<TQorEdit>(QStringLiteral("edtCODE"))->text();
-    EXPECT_FALSE(offered.isEmpty());
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Mã \"\" đã có trong CSDL, chương trình tạo mã mới là \"%1\"").arg(offered)});
-    EXPECT_EQ(count(QStringLiteral("tbldepartment"), QStringLiteral("1")), before);
-    sink.clear();
+    // Nothing typed: the save writes the department at once under the next free code, without
+    // telling that an empty code is taken.
     save(*department);
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
     EXPECT_EQ(count(QStringLiteral("tbldepartment"), QStringLiteral("1")), before + 1);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CODE FROM tbldepartment ORDER BY ID DESC LIMIT 1")).toString(), offered);
+    const QString given = Scalar(QStringLiteral("SELECT CODE FROM tbldepartment ORDER BY ID DESC LIMIT 1")).toString();
+    EXPECT_FALSE(given.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("tbldepartment"), QStringLiteral("CODE = '%1'").arg(given)), 1);
 
     auto job = open<TfrmPlannedCard>("TfrmJobDetails", details(ctJob, QStringLiteral("tbljob")));
     const int jobs = count(QStringLiteral("tbljob"), QStringLiteral("1"));
