@@ -292,7 +292,7 @@ TEST_F(FolderPickerDialog, TheNewFolderButtonIsDownInAFolderTheUserCannotWrite)
     ASSERT_EQ(::chown(QFile::encodeName(folder(QStringLiteral("a"))).constData(), qortest::ScopedUnprivileged::User(),
                       gid_t(-1)),
               0);
-    qortest::ScopedUnprivileged asUser;
+    qortest::ScopedUnprivileged asUser(qortest::ScopedUnprivileged::AsRealUser);
     runner.then([&](QDialog &d) {
         auto &dialog = static_cast<QFileDialog &>(d);
         auto *newFolder = qobject_cast<QToolButton *>(DlgItem(&dialog, FolderPickerNewFolderId));

@@ -15,18 +15,23 @@ inline constexpr gid_t kNoGroup = 65534;
 class ScopedUnprivileged
 {
 public:
-    ScopedUnprivileged()
+    // AsRealUser: the real user too, for what asks access() (Qt's "is it writable"), which checks
+    // the real user. Root stays the saved user either way, so the destructor can come back.
+    enum Reach { EffectiveUser, AsRealUser };
+    explicit ScopedUnprivileged(Reach AReach = EffectiveUser)
     {
         if (::geteuid() != 0)
             return;
-        m_switched = ::setegid(kNoGroup) == 0 && ::seteuid(kNobody) == 0;
+        const uid_t real = AReach == AsRealUser ? kNobody : uid_t(-1);
+        m_switched = ::setresgid(AReach == AsRealUser ? kNoGroup : gid_t(-1), kNoGroup, 0) == 0 &&
+                     ::setresuid(real, kNobody, 0) == 0;
         EXPECT_TRUE(m_switched) << "could not act as an unprivileged user";
     }
     ~ScopedUnprivileged()
     {
         if (m_switched) {
-            [[maybe_unused]] const int u = ::seteuid(0);
-            [[maybe_unused]] const int g = ::setegid(0);
+            [[maybe_unused]] const int u = ::setresuid(0, 0, 0);
+            [[maybe_unused]] const int g = ::setresgid(0, 0, 0);
         }
     }
     ScopedUnprivileged(const ScopedUnprivileged &) = delete;

@@ -106,7 +106,7 @@ TEST_F(UserTemplateModes, WhatTheUsersGroupCanWriteIsNotTrusted)
             lay(c.user, c.reports, c.copy, ordinary ? ScopedUnprivileged::User() : ::geteuid());
             std::optional<ScopedUnprivileged> asUser;
             if (ordinary)
-                asUser.emplace();
+                asUser.emplace(ScopedUnprivileged::AsRealUser);
             const rpt::TemplateSource source = rpt::TemplateToRead(shipped);
             if (c.passedOver.isEmpty()) {
                 EXPECT_EQ(source.file, copy);
@@ -128,7 +128,7 @@ TEST_F(UserTemplateModes, WhatTheUsersGroupCanWriteIsNotTrusted)
 TEST_F(UserTemplateModes, AFolderTheUserCannotWriteRefusesTheSaveInWords)
 {
     lay(0700, 0500, 0644, ScopedUnprivileged::User());
-    ScopedUnprivileged asUser;
+    ScopedUnprivileged asUser(ScopedUnprivileged::AsRealUser);
     ASSERT_EQ(rpt::TemplateFileToRead(shipped), copy);
     try {
         rpt::StoreTemplate(shipped, kShipped);
