@@ -258,9 +258,14 @@ void TfrmPurchaseInvoice::edtORTHEREXPENSESExit()
     const auto spread = SpreadOtherCosts(prices, Amount(edtORTHEREXPENSES), FCurrInfo.DEC);
     {
         TQorEventsOff off(FEnableEvents);
-        for (std::size_t i = 0; i < spread.size(); ++i)
-            if (spread[i])
-                SetCell(icOtherCosts, first + int(i), *spread[i]);
+        for (std::size_t i = 0; i < spread.size(); ++i) {
+            if (!spread[i] || *spread[i] == Cell(icOtherCosts, first + int(i)))
+                continue;
+            SetCell(icOtherCosts, first + int(i), *spread[i]);
+            // The lines are written again: a stored purchase whose other costs alone changed
+            // would keep the shares it was saved with.
+            grdTK->SetIsDirty(true);
+        }
     }
     DoUpdateTotal();
 }

@@ -74,6 +74,35 @@ TEST_F(InvoicePendingNumberTest, OtherCostsSavedFromTheirBoxAreRefusedOrTakenAsT
     form->hide();   // left while the form still stands: its reactions need it whole
 }
 
+// The purchase saved with 1,500.5 dollars of other costs, opened again: "2.000" typed over them
+// and saved with Ctrl+Enter is 2,000 × 25,000 = 50,000,000 đồng on the header and all of it on the
+// only line, not the 37,512,500 the line had.
+TEST_F(InvoicePendingNumberTest, OtherCostsChangedOnAStoredPurchaseAreSpreadOverItsLinesAgain)
+{
+    const qortest::VietnameseMarks desktop;
+    qint64 id = 0;
+    {
+        auto form = riceInDollars();
+        typeAndSave(form->edtORTHEREXPENSES, QStringLiteral("1.500,5"));
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        id = form->GetCardID();
+        form->hide();
+    }
+    ASSERT_GT(id, 0);
+    auto stored = voucher(40, 0, id);
+    stored->resize(1280, 760);
+    stored->show();
+    QApplication::setActiveWindow(stored.get());
+    ASSERT_EQ(stored->edtORTHEREXPENSES->text(), QStringLiteral("1.500,50"));
+    typeAndSave(stored->edtORTHEREXPENSES, QStringLiteral("2.000"));
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 0+h.ORTHEREXPENSES, (SELECT 0+SUM(OTHEREXPENSES) FROM tblstockreceive WHERE "
+                                  "INVOICEHEADER_ID = h.ID) FROM tblinvoiceheader h WHERE h.ID = %1")
+                       .arg(id)),
+              QStringLiteral("50000000 50000000"));
+    stored->hide();
+}
+
 // Closed with the typing still in "Chi phí" and Yes to saving: the save takes it the same way.
 // "1,5,0" is refused after the question, nothing is written and the voucher stays open;
 // "1.500,5" is saved as typed, 1,500.5 × 25,000 = 37,512,500 đồng.
