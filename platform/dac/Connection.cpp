@@ -85,7 +85,8 @@ StatementKind kindOf(const QString &statement)
     if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE")
         || word == QLatin1String("REPLACE"))
         return StatementKind::Writes;
-    // The statements the connection keeps prepared read rows (PreparedText).
+    // A statement the connection keeps prepared is weighed as its own text (asRun); any other
+    // prepared statement is the session's, which reads.
     if (word == QLatin1String("SELECT") || word == QLatin1String("WITH") || word == QLatin1String("DO")
         || word == QLatin1String("EXECUTE"))
         return StatementKind::Reads;
@@ -119,6 +120,22 @@ bool writesRowsOnly(const QStringList &statements)
         }
     }
     return writes;
+}
+
+// The statements of a text as they run: "EXECUTE name" of a statement the connection keeps
+// prepared (PreparedText) stands for that statement, so that one that writes is weighed as a write.
+QStringList asRun(QStringList statements, const QHash<QString, QString> &prepared)
+{
+    static const QRegularExpression executes(QStringLiteral(R"(^\s*EXECUTE\s+(\w+))"), QRegularExpression::CaseInsensitiveOption);
+    for (QString &statement : statements) {
+        const auto m = executes.match(statement);
+        if (!m.hasMatch())
+            continue;
+        for (auto held = prepared.cbegin(); held != prepared.cend(); ++held)
+            if (held.key().compare(m.captured(1), Qt::CaseInsensitive) == 0)
+                statement = held.value();
+    }
+    return statements;
 }
 
 // The server keeps the warnings of the last statement only: a value the first statement of a
@@ -415,7 +432,7 @@ void Connection::RunChecked(const QString &sql, const Targets &targets, ExecResu
     // as on any other.
     if (!m_handle && !(m_params.user.isEmpty() && m_params.host.isEmpty() && m_params.socket.isEmpty()))
         Connect();
-    if (!m_handle || !m_heldStatements.isEmpty() || InTransaction() || !writesRowsOnly(splitStatements(sql))) {
+    if (!m_handle || !m_heldStatements.isEmpty() || InTransaction() || !writesRowsOnly(asRun(splitStatements(sql), m_wanted))) {
         try {
             Run(sql, targets, result);
         } catch (const DbError &e) {

@@ -292,6 +292,31 @@ TEST_F(QorDatabaseTest, AStatementKeptPreparedIsPreparedOncePerSession)
     cnn.Native().SetObserver({});
 }
 
+// A statement kept prepared that writes, executed from a text outside a transaction, is weighed as
+// the write it is: a value its column cannot hold (1E30 in DECIMAL(30,9), 21 digits before the
+// point at most) is refused naming the column, and nothing of it is stored, as the refusal says.
+// Before, the text ran as a read, the server stored the clamped value and the refusal told the
+// user it was not saved.
+TEST_F(QorDatabaseTest, AStatementKeptPreparedThatWritesKeepsNothingItCannotHold)
+{
+    Exec(QStringLiteral("INSERT INTO t (ID, NAME, AMOUNT) VALUES (1, 'a', 5)"));
+    const QString statement = QStringLiteral("UPDATE t SET AMOUNT = ? WHERE ID = ?");
+    const auto update = [&](const char *amount) {
+        return cnn.ExecuteDirect(cnn.Native().PreparedText(QStringLiteral("qt_amount"), statement, {QString::fromLatin1(amount), QStringLiteral("1")}));
+    };
+    ASSERT_FALSE(cnn.InTransaction());
+    try {
+        update("1E30");
+        ADD_FAILURE() << "the clamped value went through";
+    } catch (const dac::DbError &e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Không lưu được giá trị của cột \"AMOUNT\""))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT AMOUNT FROM t WHERE ID = 1")).toString(), QStringLiteral("5.000000000"));
+    EXPECT_EQ(update("12.5"), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT AMOUNT FROM t WHERE ID = 1")).toString(), QStringLiteral("12.500000000"));
+}
+
 TEST_F(QorDatabaseTest, TransactionsCommitAndRollBack)
 {
     cnn.StartTransaction();
