@@ -204,6 +204,9 @@ protected:
 // - a supplier paid 250 at 25,300 (6,325,000): the 200 owed close the 5,000,000 and the 50
 //   beyond are an advance at the payment's 25,300, 1,265,000: 331 debited 6,265,000, 635
 //   60,000, on two lines: 5,000,000 naming HD003 and 1,265,000 naming none;
+// - a customer paying 250 at 24,800 (6,200,000): the 200 owed close the 5,000,000 with 4,960,000
+//   of money and 40,000 of loss on 635 against 131; the 50 beyond are an advance at 24,800,
+//   1,240,000, which has no rate's difference;
 //   the advance is an item of the voucher itself, so HD003 proposes 0;
 // - the supplier's older HD002 (100 dollars at 24,000) paid but for one đồng: it owes no dollars,
 //   so the 120 paid go to HD003, the oldest that owes, as in the first case (331 left -2,400,000
@@ -231,6 +234,10 @@ TEST_F(CashVoucherDebtTest, ADollarPaymentMovesTheDebtAtItsBookRate)
          {QStringLiteral("331/111 5000000 6325000"), QStringLiteral("331/111 1265000 1265000"),
           QStringLiteral("635/111 60000 60000")},
          1265000, "0"},
+        {"customer paying beyond the debt at a lower rate", true, "24800", "250",
+         {QStringLiteral("111/131 4960000 6200000"), QStringLiteral("111/131 1240000 1240000"),
+          QStringLiteral("635/131 40000 40000")},
+         -1240000, "0"},
         {"supplier paid, an older invoice left at one đồng", false, "25300", "120",
          {QStringLiteral("331/111 3000000 3036000"), QStringLiteral("635/111 36000 36000")}, -2000001, "80", true},
     };
@@ -479,5 +486,33 @@ TEST_F(CashVoucherDebtTest, AnAdvanceGivenBackBeyondItselfIsANewDebtAtTheDaysRat
                                                                  QStringLiteral("111/331 2560000 2560000"),
                                                                  QStringLiteral("111/515 20000 20000")}));
         EXPECT_EQ(debtLeft(side), customer ? 2560000 : -2560000);
+    }
+}
+
+// The invoice the user names on the receipt form is relieved first, though an older one owes:
+// S1 1,000 USD at 25,000, S2 1,000 USD at 25,200; 500 USD paid at 25,500 (12,750,000) on S2's row:
+// 131 credited 500 x 25,200 = 12,600,000, 515 150,000; S1 still owes its 1,000 USD, S2 500. The
+// supplier's mirror: 331 debited 12,600,000, 635 150,000.
+TEST_F(CashVoucherDebtTest, TheInvoiceNamedOnThePaymentFormIsRelievedFirst)
+{
+    for (const bool receipt : {true, false}) {
+        SCOPED_TRACE(receipt ? "customer" : "supplier");
+        SetUp();
+        const Side side = sideOf(receipt);
+        dollarDebt(side, 1101, "S1", 1, receipt ? 5 : 1, 1000, 25000);
+        dollarDebt(side, 1102, "S2", 2, receipt ? 5 : 1, 1000, 25200);
+        sink.clear();
+        auto form = paymentForm(side, 1102, "25500");
+        form->grdTK->HideInplaceEdit();
+        form->grdTK->SetCells(spPayment, 1, QStringLiteral("500"));
+        form->grdTK->EditCellDone(spPayment, 1);
+        form->InvoiceRecord()->RecordButton()->click();
+        ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+        EXPECT_EQ(byCode(lastVoucher()), receipt ? (QStringList{QStringLiteral("111/131 12600000 12750000"),
+                                                                QStringLiteral("111/515 150000 150000")})
+                                                 : (QStringList{QStringLiteral("331/111 12600000 12750000"),
+                                                                QStringLiteral("635/111 150000 150000")}));
+        EXPECT_EQ(proposed(side, 1101), QStringLiteral("1000"));
+        EXPECT_EQ(proposed(side, 1102), QStringLiteral("500"));
     }
 }
