@@ -355,11 +355,6 @@ bool TfrmCustomCard::DoRecordProc(const TReferProc &ARecordProc, bool AClearForm
     return result;
 }
 
-void TfrmCustomCard::DoFillWriteRequest(TQorWriteRequest &ARequest)
-{
-    ARequest.FormRight = [this](bool &AAllowed) { CheckCanEdit(AAllowed); };
-}
-
 void TfrmCustomCard::DoReadCardDetails()
 {
     const TQorCardDetails &cd = CardDetails();

@@ -59,10 +59,6 @@ public:
     void GetRecordSQL(QString &ASQL) override;
     void DoUpdateStatusBar() override;
     void DoReadCardDetails() override;
-    // A derived card clears AllowEdit to refuse the save.
-    virtual void CheckCanEdit(bool &AllowEdit) { Q_UNUSED(AllowEdit); }
-    // The card's last word on the right (CheckCanEdit) goes to the write gate.
-    void DoFillWriteRequest(TQorWriteRequest &ARequest) override;
     // The save frame: ARecordProc writes the card inside the transaction.
     bool DoRecordProc(const TReferProc &ARecordProc, bool AClearForm) override;
 

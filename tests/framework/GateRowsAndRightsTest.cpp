@@ -17,7 +17,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-namespace {
+// Named, not anonymous: the test sources of a folder are compiled a few at a time as one unit.
+namespace gate_rows_and_rights {
 
 constexpr int kClerk = qortest::kClerkUserID, kMinh = 9822;
 constexpr int kYes = 6;
@@ -232,4 +233,4 @@ TEST_F(GateRowsAndRights, DeletingOneselfWithAnotherUserRefusesOnlyOneself)
     }
 }
 
-} // namespace
+} // namespace gate_rows_and_rights

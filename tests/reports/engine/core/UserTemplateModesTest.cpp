@@ -20,7 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace user_template_modes_test {
 
 using qortest::ScopedUnprivileged;
 
@@ -144,4 +144,4 @@ TEST_F(UserTemplateModes, AFolderTheUserCannotWriteRefusesTheSaveInWords)
     EXPECT_EQ(QDir(reports).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("PHIEUCHI.fr3")});
 }
 
-} // namespace
+} // namespace user_template_modes_test
