@@ -11,6 +11,7 @@
 #include "framework/QorCoreCardList.h"
 #include "framework/QorTransCard.h"
 #include "framework/QorWriteGate.h"
+#include "support/MeanwhileSink.h"
 #include "support/StockSeed.h"
 
 #include <QApplication>
@@ -26,24 +27,6 @@ const QString kLocked = QStringLiteral("Kỳ làm việc đã bị khóa vì v�
 
 constexpr int kClerk = 9821, kClerkGroup = 9822, kClerkEmployee = 9823, kLockedPeriod = 9824;
 constexpr int kYes = 6;
-
-// Answers each box from the recording sink, after running what the test puts in Meanwhile when a
-// question (Yes and No) is asked: another client's change while the user reads the question.
-class MeanwhileSink final : public ui::MessageSink
-{
-public:
-    explicit MeanwhileSink(ui::RecordingMessageSink &ARecord) : record(ARecord) {}
-    int show(const ui::MessageRequest &request) override
-    {
-        if ((request.flags & 0xF) == 4 && meanwhile) {
-            meanwhile();
-            meanwhile = nullptr;
-        }
-        return record.show(request);
-    }
-    ui::RecordingMessageSink &record;
-    std::function<void()> meanwhile;
-};
 
 class WriteGateReachTest : public qortest::RecordFormTest
 {
@@ -240,7 +223,7 @@ TEST_F(WriteGateReachTest, TheGateWalksTheLinksOfManyVouchersAndRefusesOnlyThose
 
 TEST_F(WriteGateReachTest, ALockSetByAnotherClientWhileTheQuestionIsOpenHoldsTheVoucher)
 {
-    MeanwhileSink meanwhile(sink);
+    qortest::MeanwhileSink meanwhile(sink);
     ui::ScopedMessageSink scoped(meanwhile);
     std::unique_ptr<TQorConnection> other = qortest::OpenQorConnection(Params());
     for (const auto &[what, change, kept] :
@@ -253,11 +236,11 @@ TEST_F(WriteGateReachTest, ALockSetByAnotherClientWhileTheQuestionIsOpenHoldsThe
         SCOPED_TRACE(what);
         const qint64 id = voucher(QStringLiteral("RG-MO"));
         voucher(QStringLiteral("RG-MO2"));
-        meanwhile.meanwhile = [&, change = QString::fromUtf8(change)] { other->ExecuteDirect(change); };
+        meanwhile.Meanwhile = [&, change = QString::fromUtf8(change)] { other->ExecuteDirect(change); };
         sink.clear();
         for (const auto &road : {&WriteGateReachTest::deleteFromList, &WriteGateReachTest::deleteFromForm}) {
             (this->*road)(id);
-            meanwhile.meanwhile = nullptr;
+            meanwhile.Meanwhile = nullptr;
             EXPECT_EQ(vouchers(QStringLiteral("'RG-MO'")), kept ? 1 : 0) << texts().join(u'|').toStdString();
             if (kept)
                 EXPECT_TRUE(texts().last().startsWith(kLocked)) << texts().last().toStdString();

@@ -7,6 +7,7 @@
 // right and no lock it writes.
 #include "ShellCardFixture.h"
 #include "support/ClerkSignIn.h"
+#include "support/MeanwhileSink.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorEditBtn.h"
@@ -163,6 +164,92 @@ TEST_F(ToolsGateClerkTest, ThePeriodCardsToolsPassTheGateOrWriteNothing)
             EXPECT_EQ(vouchers(tag), QString());
         }
         card.reset();
+    }
+}
+
+// What another client does while the tool's question is open counts: the tool asks the gate again
+// inside its own transaction, the vouchers read FOR UPDATE, and writes only what passed there. A
+// delete that would take a voucher made from one of the period's, in a locked period, is refused
+// with that voucher named.
+TEST_F(ToolsGateClerkTest, ThePeriodCardsToolsCheckAgainAfterTheQuestionAndReachLinkedVouchers)
+{
+    qortest::MeanwhileSink meanwhile(sink);
+    ui::ScopedMessageSink scoped(meanwhile);
+    const std::unique_ptr<TQorConnection> other = OpenConnection();
+    const QString moved = QStringLiteral("Đã thay đổi 3 chứng từ.");
+    const QString deleted = QStringLiteral("Đã xóa được 3 chứng từ.");
+    // %1 the period, %3 the tag; "meanwhile" runs on the second client while the question is open.
+    const struct
+    {
+        const char *name;
+        Tool tool;
+        const char *before, *meanwhile;
+        QString expected;
+    } cases[] = {
+        {"move, a voucher locked meanwhile", Tool::Move, "", "UPDATE tblinvoiceheader SET ISLOCKED = 1 WHERE CODE = 'GT-%3-2'",
+         kPeriodLockedText},
+        {"move, a voucher added meanwhile by the administrator", Tool::Move, "",
+         "INSERT INTO tblinvoiceheader (TRANSTYPE_ID, CODE, COMPANY_ID, PERIOD_ID, USER_ID) VALUES (2, 'GT-%3-9', 1, %1, 1)",
+         kNoRight},
+        {"move, the period locked meanwhile", Tool::Move, "", "UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = %1", kPeriodLockedText},
+        {"move, another period changed meanwhile", Tool::Move, "", "UPDATE tblperiod SET NOTE = 'x' WHERE CODE = 'GT-X'", moved},
+        {"delete, a voucher locked meanwhile", Tool::Delete, "", "UPDATE tblinvoiceheader SET ISLOCKED = 1 WHERE CODE = 'GT-%3-3'",
+         kPeriodLockedText},
+        {"delete reaching a locked period through a voucher made from the period's", Tool::Delete,
+         "INSERT INTO tblinvoiceheader (TRANSTYPE_ID, CODE, COMPANY_ID, PERIOD_ID, USER_ID, INVOICELINK_ID) SELECT 6, 'GT-L%3', 1, "
+         "p.ID, 9852, h.ID FROM tblperiod p, tblinvoiceheader h WHERE p.CODE = 'GT-X' AND h.CODE = 'GT-%3-1'; "
+         "UPDATE tblperiod SET ISLOCKED = 1 WHERE CODE = 'GT-X'",
+         "", kPeriodLockedText + QStringLiteral("\r\nChứng từ liên quan: GT-L%1.")},
+        {"delete, nothing changed meanwhile", Tool::Delete, "", "", deleted},
+    };
+    newPeriod(QStringLiteral("GT-X"));
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tag = QStringLiteral("R%1").arg(++n);
+        ASSERT_TRUE(qortest::SignInClerk(*cnn, {{kPeriodCommand, "MVED"}}));
+        const qint64 period = newPeriod(QStringLiteral("GT-P%1").arg(tag));
+        const qint64 target = newPeriod(QStringLiteral("GT-T%1").arg(tag));
+        clerksVouchers(period, tag);
+        const auto filled = [&](const char *ASql) {
+            return QString::fromUtf8(ASql).replace(QStringLiteral("%1"), QString::number(period)).replace(QStringLiteral("%3"), tag);
+        };
+        if (*c.before)
+            Exec(filled(c.before));
+        const QString before = vouchers(tag);
+        TfrmPeriodDetails &periodCard = ShellCardFixture::open<TfrmPeriodDetails>(kPeriodCommand, QStringLiteral("tblperiod"),
+                                                                                  true, period);
+        sink.clear();
+        sink.answer(kYes);
+        if (*c.meanwhile)
+            meanwhile.Meanwhile = [&, change = filled(c.meanwhile)] { other->ExecuteDirect(change); };
+        if (c.tool == Tool::Move) {
+            periodCard.ebtPeriod_ID->SQLLookup()->SetID(target);
+            periodCard.cmdChangePeriod->click();
+        } else {
+            periodCard.chkAllInvoices->setChecked(true);
+            periodCard.chkOpen->setChecked(true);
+            periodCard.cmdDelete->click();
+        }
+        const QString expected = QString(c.expected).replace(QStringLiteral("%1"), tag);
+        ASSERT_FALSE(sink.shown().isEmpty());
+        EXPECT_EQ(sink.last().text, expected) << texts().join(u'|').toStdString();
+        if (expected == moved)
+            EXPECT_EQ(vouchers(tag), QStringLiteral("GT-%1-1:%2:0,GT-%1-2:%2:0,GT-%1-3:%2:0#GT-%1-4:%3").arg(tag).arg(target).arg(period));
+        else if (expected == deleted)
+            EXPECT_EQ(vouchers(tag), QString());
+        else if (*c.before)
+            EXPECT_EQ(vouchers(tag), before) << "nothing deleted";
+        else
+            // Nothing moved or deleted: the period's vouchers stay where they were, unlocked but for the
+            // one another client locked.
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE CODE LIKE 'GT-%1-%' AND PERIOD_ID = %2")
+                                 .arg(tag)
+                                 .arg(period))
+                          .toInt(),
+                      QString(c.meanwhile).contains(QStringLiteral("INSERT")) ? 4 : 3);
+        card.reset();
+        other->ExecuteDirect(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0 WHERE CODE LIKE 'GT-%'"));
     }
 }
 
