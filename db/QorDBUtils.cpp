@@ -1,4 +1,5 @@
 #include "db/QorDBUtils.h"
+#include "db/QorSchemaCache.h"
 #include "util/QorMessageTypes.h"
 
 #include "platform/core/CalendarDateTime.h"
@@ -160,25 +161,18 @@ std::unique_ptr<TQorQuery> ExecuteOrRaise(TQorConnection &AConnection, const QSt
 
 QStringList TableColumnNames(TQorConnection &AConnection, const QString &ATable)
 {
-    auto query = ExecuteOrRaise(AConnection, QStringLiteral("SELECT UPPER(COLUMN_NAME) FROM information_schema.COLUMNS "
-                                                            "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' "
-                                                            "ORDER BY ORDINAL_POSITION")
-                                                 .arg(SqlEscape(ATable)));
-    QStringList names;
-    for (query->First(); !query->Eof(); query->Next())
-        names.append(query->Fields(0).AsString());
-    return names;
+    return CachedTableColumns(AConnection, ATable);
 }
 
 QMap<QString, int> TableColumnWidths(TQorConnection &AConnection, const QString &ATable)
 {
-    auto query = ExecuteOrRaise(AConnection, QStringLiteral("SELECT UPPER(COLUMN_NAME), CHARACTER_MAXIMUM_LENGTH "
-                                                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                                                            "AND TABLE_NAME = '%1' AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL")
-                                                 .arg(SqlEscape(ATable)));
     QMap<QString, int> widths;
-    for (query->First(); !query->Eof(); query->Next())
-        widths.insert(query->Fields(0).AsString(), int(std::min<qint64>(query->Fields(1).AsLargeInt(), INT_MAX)));
+    for (const QVariantList &row : CachedSchemaRows(AConnection, QStringLiteral("SELECT UPPER(COLUMN_NAME), CHARACTER_MAXIMUM_LENGTH "
+                                                                                 "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                                                                 "DATABASE() AND TABLE_NAME = '%1' AND "
+                                                                                 "CHARACTER_MAXIMUM_LENGTH IS NOT NULL")
+                                                                      .arg(SqlEscape(ATable))))
+        widths.insert(row.value(0).toString(), int(std::min<qint64>(row.value(1).toLongLong(), INT_MAX)));
     return widths;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/dac/LocalRows.h"
 #include "platform/dac/LostValues.h"
 #include "platform/dac/ResultReader.h"
+#include "platform/dac/SchemaChanges.h"
 #include "platform/dac/SqlSplitter.h"
 
 #include <errmsg.h>
@@ -366,6 +367,8 @@ void Connection::Run(const QString &given, const Targets &targets, ExecResult &r
         held ? m_heldStatements.join(u';') + (given.isEmpty() ? QString() : u';' + given) : given;
     m_heldStatements.clear();
     m_probedLoss.reset();
+    // Counted before it runs: a change that fails half way may still have changed something.
+    NoteSchemaChange(sql);
     std::vector<bool> probes;
     const QByteArray text = withWarningProbes(sql, splitStatements(sql), probes).toUtf8();
     const bool inTransaction = InTransaction();
@@ -743,6 +746,7 @@ QString Connection::ServerVersion() const
 
 void Connection::SelectDatabase(const QString &name)
 {
+    CountSchemaChange();
     if (!m_handle)
         Connect();
     const QByteArray db = name.toUtf8();
