@@ -18,6 +18,7 @@
 #include "platform/win/FolderPicker.h"
 #include "platform/win/WinMessages.h"
 #include "shell/QorAppIdentity.h"
+#include "shell/QorLongRun.h"
 #include "shell/QorConnectToServer.h"
 #include "shell/QorDataMod.h"
 #include "shell/QorMainForm.h"
@@ -38,13 +39,14 @@ struct ModeLook
 {
     const char16_t *caption;
     const char16_t *recordCaption;
+    const char16_t *work;   // names the run in the question to stop it
 };
 
 constexpr ModeLook kModes[] = {
-    {u"SAO LƯU CƠ SỞ DỮ LIỆU", u"&Sao lưu"},
-    {u"KHÔI PHỤC CƠ SỞ DỮ LIỆU", u"&Khôi phục"},
-    {u"TẠO MỚI CƠ SỞ DỮ LIỆU", u"&Tạo mới"},
-    {u"XÓA CSDL", u"&Xóa CSDL"},
+    {u"SAO LƯU CƠ SỞ DỮ LIỆU", u"&Sao lưu", u"sao lưu dữ liệu"},
+    {u"KHÔI PHỤC CƠ SỞ DỮ LIỆU", u"&Khôi phục", u"khôi phục dữ liệu"},
+    {u"TẠO MỚI CƠ SỞ DỮ LIỆU", u"&Tạo mới", u"tạo mới cơ sở dữ liệu"},
+    {u"XÓA CSDL", u"&Xóa CSDL", u"xóa cơ sở dữ liệu"},
 };
 
 
@@ -254,6 +256,9 @@ bool TfrmDBManager::DoRecordData()
     record->setEnabled(false);
     bool result = false;
     try {
+        // A long run: the program's commands wait, and closing this window or the program asks
+        // whether to stop it; stopped, the backup leaves no file and the restore no database.
+        TQorLongRun run(QString::fromUtf16(kModes[FFormType].work));
         result = FManager->RunOperation(Input());
     } catch (const std::exception &error) {
         record->setEnabled(true);

@@ -7,6 +7,7 @@
 #include "platform/core/QorError.h"
 #include "shell/QorMainForm.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -20,27 +21,44 @@ bool gCloseAfter = false;
 
 } // namespace
 
+// The status bar's display while a run goes, in its place for every pass of the run (the
+// database's own passes too, which report to the status bar): it shows on the display it replaced,
+// and once the user chose to stop, the run's next turn of the window's events ends it.
 class TQorLongRun::StoppableProgress : public TQorProgress
 {
 public:
-    explicit StoppableProgress(const QString &AWork) : FWork(AWork) {}
-    void SetPrefix(const QString &prefix) override { StatusProgress().SetPrefix(prefix); }
-    void SetShowPercent(bool show) override { StatusProgress().SetShowPercent(show); }
-    void SetMax(int max) override { StatusProgress().SetMax(max); }
-    void SetPosition(int position) override { StatusProgress().SetPosition(position); }
+    explicit StoppableProgress(const QString &AWork) : FWork(AWork), FShown(SetStatusProgress(this)) {}
+    ~StoppableProgress() override { SetStatusProgress(FShown); }
+    StoppableProgress(const StoppableProgress &) = delete;
+    StoppableProgress &operator=(const StoppableProgress &) = delete;
+
+    void SetPrefix(const QString &prefix) override { Shown().SetPrefix(prefix); }
+    void SetShowPercent(bool show) override { Shown().SetShowPercent(show); }
+    void SetMax(int max) override { Shown().SetMax(max); }
+    void SetPosition(int position) override { Shown().SetPosition(position); }
     void ProcessEvents() override
     {
-        StatusProgress().ProcessEvents();
+        Shown().ProcessEvents();
         if (gStopRequested)
             throw qor::Error(QStringLiteral("Việc %1 đã dừng theo yêu cầu; không có dữ liệu nào được ghi.").arg(FWork));
     }
 
 private:
+    TQorProgress &Shown()
+    {
+        if (FShown)
+            return *FShown;
+        static TQorProgress silent;
+        return silent;
+    }
+
     QString FWork;
+    TQorProgress *FShown;
 };
 
 TQorLongRun::TQorLongRun(const QString &AWork)
     : FWork(AWork)
+    , FOwner(QApplication::activeModalWidget())
     , FProgress(std::make_unique<StoppableProgress>(AWork))
 {
     gRun = this;
@@ -48,7 +66,7 @@ TQorLongRun::TQorLongRun(const QString &AWork)
     gCloseAfter = false;
     // Every window of the program asks before it closes while a run goes: the one that started
     // the run is the only one the user can reach meanwhile.
-    SetCloseGuard([](QWidget *) { return MayCloseWindow(); });
+    SetCloseGuard([](QWidget *AWindow) { return MayCloseWindow(AWindow); });
     if (frmMain)
         frmMain->SetCommandsEnabled(false);
 }
@@ -94,8 +112,10 @@ bool TQorLongRun::MayCloseProgram()
     return !gRun;
 }
 
-bool TQorLongRun::MayCloseWindow()
+bool TQorLongRun::MayCloseWindow(QWidget *AWindow)
 {
+    if (gRun && !gRun->WorksFor(AWindow))
+        return true;
     if (gRun && !gStopRequested)
         AskToStop(QStringLiteral("Cửa sổ này chỉ đóng được khi việc đó đã xong hoặc đã dừng.\r\nBạn có muốn dừng lại không? "
                                  "Dừng lại thì không có dữ liệu nào được ghi."));
@@ -108,4 +128,10 @@ bool TQorLongRun::AskToStop(const QString &AQuestion)
         return false;
     gStopRequested = true;
     return true;
+}
+
+bool TQorLongRun::WorksFor(QWidget *AWindow) const
+{
+    const QWidget *owner = FOwner.data();
+    return !owner || !AWindow || owner == AWindow || owner->isAncestorOf(AWindow) || AWindow->isAncestorOf(owner);
 }

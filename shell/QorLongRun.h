@@ -6,7 +6,9 @@
 // the run: its transaction is rolled back, nothing of it stays, and the program then closes.
 #include "db/QorProgress.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 
@@ -35,13 +37,19 @@ public:
     // only while the window is there: the window stays open, and the user is asked whether to
     // stop the run; on Yes it stops at its next step and rolls back, and the window tells so; on
     // No it goes on and tells its outcome in the window.
-    static bool MayCloseWindow();
+    // A run started from a modal window works for that window alone: the program's own closing of
+    // other windows meanwhile (the tabs a restore closes) asks nothing.
+    static bool MayCloseWindow(QWidget *AWindow = nullptr);
 
 private:
     // Asks the user, naming the run going, whether to stop it; on Yes it stops at its next step.
     static bool AskToStop(const QString &AQuestion);
 
+    // Whether closing AWindow would leave this run without its window.
+    bool WorksFor(QWidget *AWindow) const;
+
     class StoppableProgress;
     QString FWork;
+    QPointer<QWidget> FOwner;   // the modal window open when the run started; null for none
     std::unique_ptr<StoppableProgress> FProgress;
 };

@@ -11,9 +11,12 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/win/WinMessages.h"
 #include "shell/QorConnectToServer.h"
 #include "shell/QorDBManagerForm.h"
 #include "shell/QorDataMod.h"
+#include "shell/QorLongRun.h"
+#include "db/QorStatusProgress.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorSysSettings.h"
 #include "support/TemplateDatabase.h"
@@ -22,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -330,6 +335,69 @@ TEST_F(DBManagerFormTest, BackUpCreateRestoreAndDelete)
         << texts().join(u'\n').toStdString();
     EXPECT_FALSE(exists(created));
     EXPECT_EQ(sink.last().text, QStringLiteral("CSDL \"%1\" đã bị xóa khỏi hệ thống.").arg(created));
+}
+
+// The manager's window closed while its backup writes: it stays, asks whether to stop the
+// backup, and on Yes the backup stops with no file under its name nor its work folder left, the
+// failure told in the window; on No the backup is written. The close is pressed once the dump has
+// reached a tenth.
+TEST_F(DBManagerFormTest, ClosedWhileItsBackupWritesTheWindowAsksToStopIt)
+{
+    class CloseAt : public TQorProgress
+    {
+    public:
+        QPointer<QWidget> Window;
+        bool Pressed = false;
+        TQorProgress *Previous = SetStatusProgress(this);
+        ~CloseAt() override { SetStatusProgress(Previous); }
+        void SetMax(int AMax) override { FMax = AMax; }
+        void SetPosition(int APosition) override
+        {
+            if (Pressed || !Window || FMax <= 0 || APosition * 10 < FMax)
+                return;
+            Pressed = true;
+            QTimer::singleShot(0, Window, [w = Window] {
+                if (w)
+                    w->close();
+            });
+        }
+        void ProcessEvents() override { QCoreApplication::processEvents(); }
+
+    private:
+        int FMax = 0;
+    };
+    const QString backups = tmp.filePath(QStringLiteral("backups"));
+    QDir().mkpath(backups);
+    const QString file = backups + QLatin1Char('/') + DatabaseName() + QStringLiteral(".qrd");
+    const QString question = QStringLiteral("Chương trình đang sao lưu dữ liệu. Cửa sổ này chỉ đóng được khi việc đó đã xong hoặc đã "
+                                            "dừng.\r\nBạn có muốn dừng lại không? Dừng lại thì không có dữ liệu nào được ghi.");
+    for (const int answer : {win::IDYES, win::IDNO}) {
+        SCOPED_TRACE(answer == win::IDYES ? "Yes: the backup stops" : "No: the backup goes on");
+        sink.clear();
+        sink.answer(answer);
+        CloseAt closing;
+        const bool done = run(ftBackup, [&](TfrmDBManager &form) {
+            form.edtPath->setText(backups);
+            if (form.chkIncTime->isChecked())
+                form.chkIncTime->click();
+            closing.Window = &form;
+        });
+        EXPECT_TRUE(closing.Pressed);
+        EXPECT_FALSE(TQorLongRun::Running());
+        const QStringList told = texts();
+        ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+        EXPECT_EQ(told.at(0), question);
+        if (answer == win::IDYES) {
+            EXPECT_FALSE(done);
+            EXPECT_TRUE(told.at(1).contains(QStringLiteral("Việc sao lưu dữ liệu đã dừng theo yêu cầu; không có dữ liệu nào được ghi.")))
+                << told.at(1).toStdString();
+            EXPECT_EQ(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        } else {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(told.at(1), QStringLiteral("Sao lưu CSDL thành công. Dữ liệu đã được lưu vào tệp \"%1\".").arg(file));
+            EXPECT_TRUE(QFile::exists(file));
+        }
+    }
 }
 
 TEST_F(DBManagerFormTest, LoginEntriesOpenTheManager)
