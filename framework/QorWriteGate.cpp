@@ -182,7 +182,7 @@ void checkReached(TQorConnection &AConnection, const TQorWriteRequest &ARequest,
         refuse(AVerdict, kind, kind == TQorRefusal::Lock ? kPeriodLockedText : QString());
         if (first)
             AVerdict.Holder = QStringLiteral("Chứng từ liên quan: %1.")
-                                  .arg(lock->Code.isEmpty() ? QStringLiteral("#%1").arg(voucher.ID) : lock->Code);
+                                  .arg(qorgate::VoucherName(AConnection, voucher.Table, voucher.ID));
         if (voucher.Root == 0) {
             AVerdict.Allowed.clear();
             return;

@@ -227,12 +227,25 @@ QHash<qint64, TVoucherLock> VoucherLocks(TQorConnection &AConnection, const QStr
         return locks;
     // A voucher without a lock value counts as unlocked, as does one without a period.
     const auto rows = ExecuteOrRaise(
-        AConnection, QStringLiteral("SELECT h.ID, h.CODE, IFNULL(h.ISLOCKED, 0) = 1 OR IFNULL(p.ISLOCKED, 0) = 1 FROM `%1` h "
+        AConnection, QStringLiteral("SELECT h.ID, IFNULL(h.ISLOCKED, 0) = 1 OR IFNULL(p.ISLOCKED, 0) = 1 FROM `%1` h "
                                     "LEFT JOIN tblperiod p ON p.ID = h.PERIOD_ID WHERE h.ID IN (%2)%3")
                          .arg(SqlIdent(ATable), IdListText(AIDs), lockClause(ALock)));
     for (rows->First(); !rows->Eof(); rows->Next())
-        locks.insert(rows->Fields(0).AsLargeInt(), {rows->Fields(1).AsString(), rows->Fields(2).AsInteger() == 1});
+        locks.insert(rows->Fields(0).AsLargeInt(), {rows->Fields(1).AsInteger() == 1});
     return locks;
+}
+
+QString VoucherName(TQorConnection &AConnection, const QString &ATable, qint64 AID)
+{
+    const bool hasCode = GetSqlValue(AConnection, QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
+                                                                 "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' AND "
+                                                                 "COLUMN_NAME = 'CODE'")
+                                                      .arg(SqlEscape(ATable)))
+                             .toInt() > 0;
+    const QString code =
+        hasCode ? GetSqlValue(AConnection, QStringLiteral("SELECT CODE FROM `%1` WHERE ID = %2").arg(SqlIdent(ATable)).arg(AID)).toString()
+                : QString();
+    return code.isEmpty() ? QStringLiteral("#%1").arg(AID) : code;
 }
 
 bool PeriodLocked(TQorConnection &AConnection, int APeriodID, bool ALock)

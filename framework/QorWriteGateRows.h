@@ -15,7 +15,6 @@ namespace qorgate {
 // A voucher's own lock and its period's, as one row of the voucher table shows them.
 struct TVoucherLock
 {
-    QString Code;
     bool Locked = false;
 };
 
@@ -23,6 +22,9 @@ struct TVoucherLock
 // with ALock the rows of both are read FOR UPDATE.
 QHash<qint64, TVoucherLock> VoucherLocks(TQorConnection &AConnection, const QString &ATable, const QList<qint64> &AIDs,
                                          bool ALock);
+
+// The voucher's number as its message names it (its CODE, else "#ID").
+QString VoucherName(TQorConnection &AConnection, const QString &ATable, qint64 AID);
 
 // Whether the period's lock holds (read FOR UPDATE with ALock); false for no such period.
 bool PeriodLocked(TQorConnection &AConnection, int APeriodID, bool ALock);
