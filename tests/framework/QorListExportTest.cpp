@@ -89,6 +89,24 @@ TEST_F(QorListExportTest, TheWorkbookHoldsTheRowsAsShownWithNumbersAsNumbers)
     EXPECT_DOUBLE_EQ(sheet.Cell(6, xTAX).toDouble(), -150.25 + 0 + 10 + 4 + 5);
 }
 
+// A date kept with its time of day (a voucher's date) is written as the date alone at midnight,
+// with its time otherwise.
+TEST_F(QorListExportTest, DatesWithATimeOfDayAreWrittenWithoutAMidnight)
+{
+    TQorCardDetails cd;
+    cd.TABLENAME = QStringLiteral("tbllisttest");
+    cd.SQL = QStringLiteral("SELECT ID, CAST(D AS DATETIME) AS NGAY, TIMESTAMP(D, '08:30:00') AS LUC FROM tbllisttest "
+                            "WHERE ID = 1");
+    auto list = std::make_unique<TfrmCoreCardList>();
+    list->construct(nullptr, cd, &Cnn());
+    QApplication::processEvents();
+    const QString file = dir.filePath(QStringLiteral("ngày.xlsx"));
+    list->SaveXLS(file, QString(), true);
+    const xlsx::XlsxSheet sheet = xlsx::XlsxWorkbook::Read(file).Sheets()[0];
+    EXPECT_EQ(sheet.Cell(1, 2), QVariant(QStringLiteral("05/01/2026")));
+    EXPECT_EQ(sheet.Cell(1, 3), QVariant(QStringLiteral("05/01/2026 08:30:00")));
+}
+
 TEST_F(QorListExportTest, AddingASheetToAnExistingWorkbookIsRefused)
 {
     auto l = Open();

@@ -63,8 +63,10 @@ TableCell CellOf(const PreparedItem &item)
         cell.kind = TableCell::Kind::Date;
         cell.moment = v.toDate().startOfDay();
     } else if (type == QMetaType::QDateTime) {
-        cell.kind = TableCell::Kind::DateTime;
+        // A voucher's date is kept at midnight: the sheet shows the day, as the page does, not
+        // "18/12/2026 00:00:00".
         cell.moment = v.toDateTime();
+        cell.kind = cell.moment.time() == QTime(0, 0) ? TableCell::Kind::Date : TableCell::Kind::DateTime;
     }
     if (item.style)
         TakeLook(cell, *item.style);

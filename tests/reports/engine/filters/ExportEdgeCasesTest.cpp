@@ -3,6 +3,7 @@
 #include "HandReport.h"
 
 #include "platform/core/QorError.h"
+#include "platform/xlsx/XlsxReader.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/win/WinMessages.h"
 #include "reports/engine/filters/ExportFile.h"
@@ -469,3 +470,25 @@ TEST(ExportEdgeCases, TheMailExportRemovesItsPrivateFolders)
 }
 
 } // namespace
+
+// A date kept at midnight (a voucher's date in a date-time column) goes to the sheet as the day
+// alone, as the page shows it; a moment of the day keeps its time.
+TEST(ExportEdgeCases, TheXlsxExportWritesADateAtMidnightAsTheDay)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("the-kho.xlsx"));
+    const QDate day(2026, 12, 18);
+    rpt::FindExportFormat(QStringLiteral("xlsx"))
+        ->write(OneColumn({{QStringLiteral("18/12/2026"), QDateTime(day, QTime(0, 0))},
+                           {QStringLiteral("18/12/2026 08:30"), QDateTime(day, QTime(8, 30))}}),
+                path, QString());
+    const xlsx::XlsxSheet sheet = xlsx::XlsxWorkbook::Read(path).Sheets()[0];
+    QStringList shown;
+    for (int r = 0; r < sheet.RowCount(); ++r)
+        for (int c = 0; c < 4; ++c)
+            if (!sheet.Cell(r, c).isNull())
+                shown << sheet.Cell(r, c).toString() + u' ' + sheet.Format(r, c);
+    // 18 December 2026 is day 46,374 of the sheet's calendar; 08:30 is 0.354166… of a day.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("46374 dd/mm/yyyy"),
+                                  QStringLiteral("46374.35416666666 dd/mm/yyyy hh:mm:ss")}));
+}
