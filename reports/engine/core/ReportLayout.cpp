@@ -57,6 +57,15 @@ ReportPreparer::ReportPreparer(Report &report, int totalPages, const Report::Pag
 // The number of pages laid out.
 int ReportPreparer::Run()
 {
+    // The picture files the template names are weighed before anything is laid out or read.
+    QList<std::pair<QString, QString>> files;
+    for (const auto &page : m_report.Pages())
+        for (const auto &band : page->bands)
+            for (const auto &object : band->objects)
+                if (object->kind() == ReportObject::Kind::Picture)
+                    if (const auto &picture = static_cast<const PictureView &>(*object); picture.expression.isEmpty())
+                        files.append({picture.file, picture.name});
+    m_pictures.WeighFiles(files);
     for (const auto &page : m_report.Pages())
         if (page->visible)
             RunPage(*page);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,27 @@ void ReportPictures::Count(const QImage &image, const QString &objectName)
     if (m_used > m_budget)
         throw qor::Error(QStringLiteral("Các ảnh và biểu đồ của mẫu in cần hơn %1 MB bộ nhớ: quá nhiều để in (đến đối tượng \"%2\").")
                              .arg(Megabytes(m_budget), objectName));
+}
+
+void ReportPictures::WeighFiles(const QList<std::pair<QString, QString>> &filesAndObjects)
+{
+    QSet<QString> weighed;
+    qint64 bytes = 0;
+    for (const auto &[file, objectName] : filesAndObjects) {
+        if (file.trimmed().isEmpty())
+            continue;
+        auto path = m_paths.find(file);
+        if (path == m_paths.end())
+            path = m_paths.insert(file, FilePath(file, objectName));
+        if (path->isEmpty() || weighed.contains(*path))
+            continue;
+        weighed.insert(*path);
+        bytes += QFileInfo(*path).size();
+        if (bytes > m_budget)
+            throw qor::Error(QStringLiteral("Các tệp ảnh và các ảnh của mẫu in cần hơn %1 MB bộ nhớ: quá nhiều để in (đến tệp \"%2\" "
+                                            "của đối tượng \"%3\").")
+                                 .arg(Megabytes(m_budget), file, objectName));
+    }
 }
 
 QImage ReportPictures::FromFile(const QString &file, const QSizeF &size, bool keepAspect, const QString &objectName)

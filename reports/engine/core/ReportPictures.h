@@ -40,6 +40,10 @@ public:
     QImage FromFile(const QString &file, const QSizeF &size, bool keepAspect, const QString &objectName);
     // A picture the report drew itself (a chart) counted into the budget.
     void Count(const QImage &image, const QString &objectName);
+    // The files the template's pictures name (each with its object), weighed before any is read:
+    // when their bytes together, each file once, are past the budget the report is refused at
+    // once, naming the file that passes it, instead of after the files before it were decoded.
+    void WeighFiles(const QList<std::pair<QString, QString>> &filesAndObjects);
 
 private:
     using Sizes = QList<std::pair<QSize, QImage>>;

@@ -242,6 +242,33 @@ TEST(ReportBudget, PictureFilesAreReadOnceAndCountTheirBytes)
     }
 }
 
+// The picture files a template names are weighed before any is read: seven files of 40 MB
+// (7 × 40 = 280 MB) are past the 256 MB of the pictures' budget, and the report is refused at
+// once naming the seventh, instead of after six were decoded; six (240 MB), or one file named
+// seven times, pass the weighing and go on to be read (here they are no pictures, and the first
+// is refused as unreadable).
+TEST(ReportBudget, PictureFilesPastTheBudgetTogetherAreRefusedBeforeAnyIsRead)
+{
+    QTemporaryDir folder;
+    for (int i = 1; i <= 7; ++i) {
+        QFile file(folder.filePath(QStringLiteral("p%1.png").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(40) << 20));
+    }
+    const auto pictures = [&](int count, bool oneFile) {
+        QString objects;
+        for (int i = 1; i <= count; ++i)
+            objects += QStringLiteral(R"(<Picture name="P%1" x="0" y="0" w="100" h="100" file="p%2.png"/>)").arg(i).arg(oneFile ? 1 : i);
+        BudgetRun run{Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="600">%1</Band>)").arg(objects))};
+        run.folder = folder.path();
+        return Outcome(run);
+    };
+    EXPECT_EQ(pictures(7, false), QStringLiteral("Các tệp ảnh và các ảnh của mẫu in cần hơn 256 MB bộ nhớ: quá nhiều để in (đến tệp \"p7.png\" của đối tượng \"P7\")."));
+    EXPECT_TRUE(pictures(6, false).contains(QStringLiteral("\"P1\""))) << pictures(6, false).toStdString();
+    EXPECT_TRUE(pictures(7, true).contains(QStringLiteral("\"P1\""))) << pictures(7, true).toStdString();
+    EXPECT_FALSE(pictures(6, false).contains(QStringLiteral("256 MB")));
+}
+
 // 120 pictures naming one PNG of about 60 MB (4,500² × 3 = 60.75 MB), spelled three ways: once
 // more than a gigabyte, now the file's bytes once and its picture decoded once.
 TEST(ReportBudget, ManyPicturesOfOneLargeFileStayWithinTheBound)
