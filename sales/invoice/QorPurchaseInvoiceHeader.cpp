@@ -18,6 +18,7 @@
 #include "catalogs/vouchers/QorVoucherRate.h"
 
 #include <QEvent>
+#include <QSet>
 #include <QLabel>
 
 namespace {
@@ -379,9 +380,11 @@ void TfrmPurchaseInvoice::DoUpdateTotal()
     TakeSourceDiscount();
     TaxAfterHeaderDiscount();
     TInvoiceTotalsInput in;
+    QSet<QString> units;
     for (int row = grdTK->FixedRows(); row <= grdTK->LastDataRow(); ++row) {
         if (!LineFilled(row))
             continue;
+        units.insert(grdTK->Cells(icUnit, row).trimmed().toLower());
         TInvoiceRow line;
         for (int col : {icQty, icUnitCost, icAmount, icImportTaxAmount, icExciseTax, icEnvironmentTax, icInsurance,
                         icTaxAmount, icTransport, icOtherCosts})
@@ -409,7 +412,15 @@ void TfrmPurchaseInvoice::DoUpdateTotal()
         SetAmount(edtPaymented, t.Paid);
     SetAmount(edtTotal, t.Remaining);
     edtTotalQty->SetPrecision(QuantityDecimals);
-    edtTotalQty->SetFloatValue(t.TotalQty.ToDouble());
+    // Quantities of different units (sacks and kilograms) add up to nothing: the box is left
+    // blank, and says why, rather than showing their sum.
+    if (units.size() > 1) {
+        edtTotalQty->clear();
+        edtTotalQty->setToolTip(QStringLiteral("Các dòng có đơn vị tính khác nhau, không cộng số lượng"));
+    } else {
+        edtTotalQty->SetFloatValue(t.TotalQty.ToDouble());
+        edtTotalQty->setToolTip(QStringLiteral("Tổng số lượng chưa quy đổi"));
+    }
     const double payment = t.Payment.ToDouble();
     lblCurrency->setText(SessionInfo[lrNumToWordsLang].toInt() == 1
                              ? VND(payment, 3, FCurrInfo.NAME, FCurrInfo.NAME2, 1, true)

@@ -96,4 +96,29 @@ TEST_F(InvoicePackUnitTest, APricePerBagIsProposedPerKilogramAndPerBag)
     }
 }
 
+// "Tổng Slg" adds the quantities of lines in one unit: 2 bags and 5 bags are 7; 2 bags and 5 kg
+// add up to nothing and the box stays blank.
+TEST_F(InvoicePackUnitTest, TheQuantityTotalAddsOnlyLinesOfOneUnit)
+{
+    auto form = newSale(periodStart.addDays(3));
+    TQorItemsGrid *grid = form->grdTK;
+    const auto line = [&](int ARow, int AUnit, const char *AQty) {
+        grid->SetCellCardDetailsID(icItem, ARow, form->edlInventory, kRice);
+        form->EditCellDone(grid, icItem, ARow, true);
+        grid->SetCellCardDetailsID(icUnit, ARow, form->edlUnit, AUnit);
+        form->EditCellDone(grid, icUnit, ARow, true);
+        grid->SetCells(icQty, ARow, QString::fromLatin1(AQty));
+        form->EditCellDone(grid, icQty, ARow, true);
+    };
+    line(1, kBag, "2");
+    line(2, kBag, "5");
+    form->DoUpdateTotal();
+    EXPECT_EQ(form->edtTotalQty->FloatValue(), 7.0);
+    line(2, kKg, "5");
+    form->DoUpdateTotal();
+    EXPECT_EQ(grid->Cells(icUnit, 1), QStringLiteral("Bao"));
+    EXPECT_EQ(grid->Cells(icUnit, 2), QStringLiteral("Kg"));
+    EXPECT_EQ(form->edtTotalQty->text(), QString());
+}
+
 } // namespace
