@@ -15,6 +15,7 @@
 #include "util/SqlGuards.h"
 
 #include <QCheckBox>
+#include <QHash>
 
 namespace {
 
@@ -120,19 +121,28 @@ void TfrmImport::WriteUnitConversions(const QVariantList &ARow, qint64 AItem, qi
 bool TfrmImport::WriteOpeningVoucher(const QList<TQorOpeningLine> &AGoods)
 {
     TQorConnection &cnn = *Connection();
+    // The goods' names and units, read for all of them at once.
+    QStringList ids;
+    for (const TQorOpeningLine &line : AGoods)
+        if (line.Item > 0 && !line.Qty.IsZero())
+            ids << QString::number(line.Item);
+    QHash<qint64, std::pair<QString, qint64>> goods;
+    if (!ids.isEmpty()) {
+        const auto found = ExecuteOrRaise(
+            cnn, QStringLiteral("SELECT ID, NAME, PURCHASEUNIT_ID FROM `tblinventory` WHERE ID IN (%1)").arg(ids.join(u',')));
+        for (found->First(); !found->Eof(); found->Next())
+            goods.insert(found->Fields(0).AsLargeInt(), {found->Fields(1).AsString(), found->Fields(2).AsInteger()});
+    }
     QList<TQorOpeningLine> lines;
     for (int i = 0; i < AGoods.size(); ++i) {
         TQorOpeningLine line = AGoods.at(i);
-        if (line.Item <= 0 || line.Qty.IsZero())
-            continue;
-        const auto good = ExecuteOrRaise(cnn, QStringLiteral("SELECT NAME, PURCHASEUNIT_ID FROM `tblinventory` WHERE ID = %1")
-                                                  .arg(line.Item));
-        if (good->Eof())
+        const auto good = goods.constFind(line.Item);
+        if (line.Item <= 0 || line.Qty.IsZero() || good == goods.constEnd())
             continue;
         // Line numbers follow the goods' places on the sheet.
         line.Line = i + 1;
-        line.Name = good->Fields(0).AsString();
-        line.Unit = good->Fields(1).AsInteger();
+        line.Name = good->first;
+        line.Unit = good->second;
         lines << line;
     }
     if (lines.isEmpty())
