@@ -290,6 +290,19 @@ TEST_F(WorkbookImportFaultsTest, TextCellsAreReadWithTheUsersMarksAndDateOrder)
     EXPECT_EQ(list(QStringLiteral("SELECT CONCAT_WS(':', ONHAND * 1e0, PURCHASEPRICE * 1e0) FROM tblinventory WHERE CODE = 'HZ07'")),
               QStringLiteral("1234:5000"));
 
+    // A text among numbers: the column is a number column, and its text is still read with the
+    // user's marks, never by the sheet database's own rules (which would take "5.000" as 5).
+    sink.clear();
+    runImportCard(workbook(QStringLiteral("hang-so-va-chu.xlsx"),
+                           {QStringLiteral("HANGHOA"),
+                            {kGoodsHeads, goodsRow(QStringLiteral("HZ81"), QStringLiteral("Hạt sen"), 1000.0, 1.0),
+                             goodsRow(QStringLiteral("HZ82"), QStringLiteral("Hạt dẻ"), 2000.5, 1.0),
+                             goodsRow(QStringLiteral("HZ83"), QStringLiteral("Hạt bí"), QStringLiteral("5.000"), 1.0)}}),
+                  ciInventory);
+    EXPECT_EQ(list(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(CODE, ':', PURCHASEPRICE * 1e0) ORDER BY CODE SEPARATOR '/')"
+                                  " FROM tblinventory WHERE CODE IN ('HZ81', 'HZ82', 'HZ83')")),
+              QStringLiteral("HZ81:1000/HZ82:2000.5/HZ83:5000"));
+
     const struct
     {
         const char *what;
