@@ -73,8 +73,8 @@ QString scalar(const QString &ASql)
     return DatabaseFixture::Scalar(ASql).toString();
 }
 
-// A digest of tables: each row's columns but the times a write stamps (CREATEDTIME, ACCESSTIME,
-// MODIFYTIME), summed as CRC32 over the rows, with the row count.
+// A digest of tables: each row's columns but the times a write stamps (CREATEDTIME, CREATEDDATE,
+// ACCESSTIME, MODIFYTIME), summed as CRC32 over the rows, with the row count.
 QString digest(const QStringList &ATables)
 {
     QStringList parts;
@@ -82,7 +82,7 @@ QString digest(const QStringList &ATables)
         const QString columns = scalar(QStringLiteral(
             "SELECT GROUP_CONCAT(CONCAT('IFNULL(`', COLUMN_NAME, '`, ''~'')') ORDER BY ORDINAL_POSITION) FROM "
             "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' AND COLUMN_NAME NOT IN "
-            "('CREATEDTIME', 'ACCESSTIME', 'MODIFYTIME')").arg(table));
+            "('CREATEDTIME', 'CREATEDDATE', 'ACCESSTIME', 'MODIFYTIME')").arg(table));
         parts << table + u'=' + scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '/', IFNULL(SUM(CRC32(CONCAT_WS('|', %1))), 0)) "
                                                        "FROM %2").arg(columns, table));
     }

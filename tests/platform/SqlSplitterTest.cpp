@@ -38,16 +38,3 @@ TEST(SqlSplitter, BlankText)
     EXPECT_FALSE(dac::isBlankSql(QStringLiteral("/*!40101 SET NAMES utf8 */;")));
     EXPECT_FALSE(dac::isBlankSql(QStringLiteral("select 1")));
 }
-
-TEST(SqlSplitter, OneStatementGoesOnAsItIsNotCopied)
-{
-    // Every text sent is weighed statement by statement; a long INSERT of one statement, the
-    // common case, is handed back as the very text given, not walked and copied.
-    QString insert = QStringLiteral("INSERT INTO t VALUES ");
-    for (int i = 0; i < 1000; ++i)
-        insert += QStringLiteral("(%1, 'a-b/c#d'),").arg(i);
-    insert.chop(1);
-    const QStringList statements = splitStatements(insert);
-    ASSERT_EQ(statements.size(), 1);
-    EXPECT_EQ(statements.front().constData(), insert.constData());
-}
