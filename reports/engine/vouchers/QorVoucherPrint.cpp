@@ -25,6 +25,7 @@
 #include "util/QorFormat.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QRegularExpression>
 #include <QMenu>
 #include <QSet>
@@ -909,6 +910,19 @@ bool ShowPrintOptions(TQorConnection *ACnn, const TQorCardDetails &ACardDetails,
 void SetPrintMenuKeys(QMenu *AMenu, QWidget *AForm)
 {
     const QList<QAction *> items = AMenu->actions();
+    // Every print menu shows the same pictures beside its items, whichever form built it.
+    const QIcon printer = ui::ProgramImage(ui::imgPrinter);
+    const std::pair<QString, QIcon> pictures[] = {
+        {QStringLiteral("Xem in/Print Preview"), QIcon::fromTheme(QStringLiteral("document-print-preview"), printer)},
+        {QStringLiteral("In/Print"), printer},
+        {QStringLiteral("Sửa mẫu in"), ui::ProgramImage(ui::imgEdit)},
+        {QStringLiteral("Chọn mẫu in - Thiết lập mẫu"), ui::ProgramImage(ui::imgLayout)},
+        {QStringLiteral("In mã vạch"), printer},
+    };
+    for (QAction *item : items)
+        for (const auto &[caption, picture] : pictures)
+            if (item->icon().isNull() && item->text() == caption)
+                item->setIcon(picture);
     const Qt::Key keys[] = {Qt::Key_F10, Qt::Key_F9, Qt::Key_F2};
     for (int i = 0; i < 3 && i < items.size(); ++i) {
         items[i]->setShortcut(QKeySequence(keys[i]));

@@ -265,6 +265,8 @@ TEST_F(InvoicePrintTest, TheMenuPrintsAStoredInvoiceAndRefusesANewOne)
     const QList<QAction *> items = fresh->mnPrints->actions();
     ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[4]->text(), QStringLiteral("In mã vạch"));
+    for (QAction *item : items)
+        EXPECT_FALSE(item->icon().isNull()) << "a picture beside " << item->text().toStdString();
     for (QAction *unsaved : {items[0], items[1]}) {
         sink.clear();
         unsaved->trigger();
