@@ -350,7 +350,11 @@ void TfrmMain::SetCommandsEnabled(bool AEnabled)
     menuBar()->setEnabled(AEnabled);
     AdvToolBar1->setEnabled(AEnabled);
     pnNavigation->setEnabled(AEnabled);
-    AdvOfficeMDITabSet1->tabBar()->setEnabled(AEnabled);
+    // The tab a run works in keeps its close button, so that closing its window asks whether to
+    // stop the run; the other tabs cannot be reached meanwhile.
+    QTabBar *tabs = AdvOfficeMDITabSet1->tabBar();
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->setTabEnabled(i, AEnabled || i == tabs->currentIndex());
     for (QLabel *panel : FStatusTexts)
         panel->setEnabled(AEnabled);
 }

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -315,9 +316,28 @@ TEST_F(ImportWindowCloseTest, TheGoodsImportClosedWhileItWritesAsksToStopFirst)
         ui::ScopedMessageSink answering(answers);
         bool imported = false;
         {
-            CloseAt closing(window, 100);
+            // At row 100 the user presses the close button of the import's tab, the one tab that
+            // stays enabled while the import runs.
+            struct TabClose : CloseAt
+            {
+                using CloseAt::CloseAt;
+                TfrmMain *Main = nullptr;
+                bool Enabled = false;
+                void SetPosition(int APosition) override
+                {
+                    if (APosition >= 100 && !Pressed) {
+                        const QTabBar *tabs = Main->TabSet()->tabBar();
+                        Enabled = tabs->isEnabled() && tabs->isTabEnabled(tabs->currentIndex())
+                                  && (tabs->count() < 2 || !tabs->isTabEnabled(tabs->currentIndex() == 0 ? 1 : 0));
+                        Pressed = true;
+                        QTimer::singleShot(0, Main, [main = Main] { main->CloseTab(main->TabSet()->tabBar()->currentIndex()); });
+                    }
+                }
+            } closing(window, 100);
+            closing.Main = main.get();
             imported = window->btnImportClick();
             EXPECT_TRUE(closing.Pressed);
+            EXPECT_TRUE(closing.Enabled);
         }
         ASSERT_FALSE(window.isNull());
         EXPECT_TRUE(window->isVisible());
