@@ -94,6 +94,9 @@ TEST_F(StringGridNumbers, TypedTextIsReadWithTheUsersMarksOrRefused)
             Check(c);
             if (!c.stored) {
                 EXPECT_TRUE(g.EditMode()) << "the caret stays in the cell";
+                EXPECT_EQ(g.Col(), int(colAmount));
+                EXPECT_EQ(g.Row(), 1);
+                EXPECT_EQ(Editor(), editor) << "its editor still open";
                 EXPECT_EQ(editor->text(), QStringLiteral("10"));
                 g.HideInplaceEdit();
             }
