@@ -44,10 +44,11 @@ QList<qint64> changedIds(const QSet<qint64> &AStored, const QSet<qint64> &AShown
 
 QString TfrmStockDetails::ReachRefusal(bool ALock)
 {
+    // A new store changes no group's stores but its own; its ID is read only after its insert.
+    if (!IsEdit() || UserDetails.IsAdmin)
+        return QString();
     TQorConnection &cnn = *Connection();
     const qint64 id = GetCardID();
-    if (!IsEdit() || id <= 0 || UserDetails.IsAdmin)
-        return QString();
     // A group ticked or unticked gains or loses this store, a user listed or taken off gains or
     // loses a bar: each is a change of that group or user, which the editor may make only within
     // his reach, as the group and user cards allow it.

@@ -10,6 +10,9 @@
 #include "catalogs/QorItemPlans.h"
 #include "catalogs/QorItemUnitCalc.h"
 #include "catalogs/QorPlanProduct.h"
+#include "catalogs/QorCardDetailsRights.h"
+#include "catalogs/QorStockDetails.h"
+#include "controls/QorCheckListEdit.h"
 #include "controls/QorEdit.h"
 #include "controls/QorEditBtn.h"
 #include "controls/QorItemsGrid.h"
@@ -235,6 +238,76 @@ TEST_F(CardToolsGateClerkTest, TheCurrencyOfEveryVoucherIsRewrittenOnlyWhenNoneI
     EXPECT_EQ(runner.opened(), 1);
     EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Đã cập nhật toàn bộ đồng tiền của các phiếu về")));
     EXPECT_EQ(Scalar(currencies).toString(), QStringLiteral("9881:1,9882:1"));
+}
+
+// The store card's groups and barred users are changes of those groups and users: a clerk who may
+// edit his own store unticks no group and bars no user beyond his reach, as the group and user
+// cards refuse him; the administrator may.
+TEST_F(CardToolsGateClerkTest, AStoresGroupsAndBarredUsersChangeOnlyWithinTheEditorsReach)
+{
+    constexpr int kStoreCommand = 32;
+    const TQorUserDetails administrator = UserDetails;
+    ASSERT_TRUE(qortest::SignInClerk(cnn(), {{kStoreCommand, "MVE"}}));
+    Exec(QStringLiteral("INSERT INTO tblstock (ID, CODE, NAME, USER_ID, CREATEDTIME, ACCESSTIME) VALUES"
+                        " (9891, 'GC-K1', 'Kho của thủ kho', %1, NOW(), NOW()), (9892, 'GC-K2', 'Kho tổng', 1, NOW(), NOW());"
+                        "INSERT INTO tblgroup (ID, NAME, ISADMIN, INACTIVE) VALUES (9893, 'Kế toán trưởng thử', 0, 0);"
+                        "INSERT INTO tbluser (ID, NAME, PASSWORD, INACTIVE) VALUES (9894, 'ktt-thu', '', 0);"
+                        "INSERT INTO tblusergroup (USER_ID, GROUP_ID) VALUES (9894, 9893);"
+                        "INSERT INTO tblcardcard (TABLENAME, CARD_ID, GROUP_ID) VALUES ('tblstock', 9891, %2),"
+                        " ('tblstock', 9891, 9893), ('tblstock', 9892, 9893)")
+             .arg(qortest::kClerkUserID)
+             .arg(qortest::kClerkGroupID));
+    const QString groups = QStringLiteral("SELECT GROUP_CONCAT(GROUP_ID ORDER BY GROUP_ID) FROM tblcardcard WHERE TABLENAME = "
+                                          "'tblstock' AND CARD_ID = 9891");
+    const QString barred = QStringLiteral("SELECT COUNT(*) FROM tblcarduser WHERE TABLENAME = 'tblstock' AND CARD_ID = 9891");
+    const QString both = QStringLiteral("%1,9893").arg(qortest::kClerkGroupID);
+    const auto untick = [](TfrmStockDetails &ACard) {
+        ACard.chlGroup->SQLLookup()->SetListIDs(QString::number(qortest::kClerkGroupID));
+        ACard.chlGroup->SetIsDirty(true);
+    };
+    const auto bar = [](TfrmStockDetails &ACard) { ACard.CardRights->AddUsers(QStringLiteral("9894")); };
+    const struct
+    {
+        const char *name;
+        std::function<void(TfrmStockDetails &)> change;
+        QString refusal;
+    } cases[] = {
+        {"unticking the chief accountant's group", untick, QStringLiteral("Bạn không được sửa nhóm")},
+        {"barring the chief accountant", bar, QStringLiteral("Bạn không được sửa người truy cập này")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(qortest::SignInClerk(cnn(), {{kStoreCommand, "MVE"}}));
+        auto card = open<TfrmStockDetails>("TfrmStockDetails", commandDetails(ctStock, kStoreCommand), 9891);
+        ASSERT_NE(card, nullptr);
+        c.change(*card);
+        sink.clear();
+        save(*card);
+        ASSERT_FALSE(texts().isEmpty());
+        EXPECT_TRUE(texts().last().startsWith(c.refusal)) << texts().join(u'|').toStdString();
+        EXPECT_EQ(Scalar(groups).toString(), both);
+        EXPECT_EQ(Scalar(barred).toInt(), 0);
+    }
+    // Within his reach: the clerk's card saved as it was; the administrator unticks and bars.
+    ASSERT_TRUE(qortest::SignInClerk(cnn(), {{kStoreCommand, "MVE"}}));
+    auto own = open<TfrmStockDetails>("TfrmStockDetails", commandDetails(ctStock, kStoreCommand), 9891);
+    own->ControlAs<TQorEdit>(QStringLiteral("edtNAME"))->setText(QStringLiteral("Kho của thủ kho 2"));
+    sink.clear();
+    save(*own);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    UserDetails = administrator;
+    auto card = open<TfrmStockDetails>("TfrmStockDetails", details(ctStock), 9891);
+    untick(*card);
+    bar(*card);
+    sink.clear();
+    save(*card);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+    EXPECT_EQ(Scalar(groups).toString(), QString::number(qortest::kClerkGroupID));
+    EXPECT_EQ(Scalar(barred).toInt(), 1);
+    Exec(QStringLiteral("DELETE FROM tblcarduser WHERE CARD_ID IN (9891, 9892) AND TABLENAME = 'tblstock';"
+                        "DELETE FROM tblcardcard WHERE CARD_ID IN (9891, 9892) AND TABLENAME = 'tblstock';"
+                        "DELETE FROM tblstock WHERE ID IN (9891, 9892); DELETE FROM tblusergroup WHERE USER_ID = 9894;"
+                        "DELETE FROM tbluser WHERE ID = 9894; DELETE FROM tblgroup WHERE ID = 9893"));
 }
 
 // The password is a setting of the site: once the settings name one, the built-in default no

@@ -252,6 +252,40 @@ TEST_F(WriteGateReachTest, ALockSetByAnotherClientWhileTheQuestionIsOpenHoldsThe
     }
 }
 
+// Inside the write, the rows the gate checked are locked against other clients until it commits:
+// the voucher, the payment whose line names it, and their period. A second client that would
+// lock one of them waits, and gives up after its one-second wait.
+TEST_F(WriteGateReachTest, TheRowsCheckedInsideTheWriteAreLockedAgainstOtherClients)
+{
+    const qint64 invoice = voucher(QStringLiteral("RG-FU"));
+    const qint64 payment = voucher(QStringLiteral("RG-FUP"));
+    const qint64 unrelated = voucher(QStringLiteral("RG-FUX"));
+    settles(payment, invoice);
+    std::unique_ptr<TQorConnection> other = qortest::OpenQorConnection(Params());
+    other->ExecuteDirect(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    TQorWriteRequest request;
+    request.Action = TQorWriteAction::Delete;
+    request.Card = clerkCard();
+    request.IDs = {invoice};
+    const auto waits = [&](const QString &ASql) {
+        try {
+            other->ExecuteDirect(ASql);
+        } catch (const std::exception &) {
+            return true;
+        }
+        return false;
+    };
+    const bool ran = RunGatedWrite(cnn(), request, TQorGatePass::AllOrNothing, [&](const TQorWriteVerdict &) {
+        EXPECT_TRUE(waits(QStringLiteral("UPDATE tblinvoiceheader SET ISLOCKED = 1 WHERE ID = %1").arg(invoice)));
+        EXPECT_TRUE(waits(QStringLiteral("UPDATE tblinvoiceheader SET ISLOCKED = 1 WHERE ID = %1").arg(payment)));
+        EXPECT_TRUE(waits(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = 1")));
+        EXPECT_FALSE(waits(QStringLiteral("UPDATE tblinvoiceheader SET NAME = 'khác' WHERE ID = %1").arg(unrelated)));
+        return false;
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(count(QStringLiteral("tblinvoiceheader"), QStringLiteral("CODE LIKE 'RG-FU%' AND ISLOCKED = 1")), 0);
+}
+
 TEST_F(WriteGateReachTest, EveryRoadHoldsAStoredVoucherOfAnyVoucherTableByItsLocks)
 {
     // The capital payments' list sends no word that its rows are vouchers: the gate knows them

@@ -348,6 +348,30 @@ TEST_F(CarryOverTest, TheCardRefusesWrongPeriodsAndRollsBackARefusedLineNamingIt
     EXPECT_FALSE(again.chkSplitByObject->isChecked());
 }
 
+// With "delete the new period's opening vouchers" ticked, a hand-typed opening voucher of the new
+// period that is locked holds the whole carry-over: refused with the lock's message, nothing
+// carried, the voucher kept. Unlocked, it is deleted and the stock carried.
+TEST_F(CarryOverTest, AnOpeningVoucherThatMayNotBeDeletedHoldsTheCarryOver)
+{
+    Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, TRANSTYPE_ID, CODE, NAME, COMPANY_ID, PERIOD_ID, ISLOCKED) VALUES "
+                        "(9301, 9, 'TD-TAY', 'Tồn đầu nhập tay', 1, 31, 1)"));
+    TfrmPostToNewPeriod &card = openCard();
+    card.chkOpen->setChecked(true);
+    save();
+    EXPECT_TRUE(sink.last().text.contains(QStringLiteral("Kỳ làm việc đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được.")))
+        << sink.last().text.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CODE) FROM tblinvoiceheader WHERE PERIOD_ID = 31")).toString(),
+              QStringLiteral("TD-TAY"));
+    EXPECT_EQ(companyPeriod(1), 1);
+
+    Exec(QStringLiteral("UPDATE tblinvoiceheader SET ISLOCKED = 0 WHERE ID = 9301"));
+    sink.clear();
+    save();
+    EXPECT_EQ(companyPeriod(1), 31) << sink.last().text.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID = 9301")).toInt(), 0);
+    EXPECT_EQ(openingVouchers().size(), 2);
+}
+
 TEST_F(CarryOverTest, Screenshot)
 {
     TfrmPostToNewPeriod &card = openCard();

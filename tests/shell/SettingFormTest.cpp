@@ -194,6 +194,32 @@ TEST_F(SettingFormTest, TheDataCheckAsksRefusesALockedPeriodAndCountsWhatItChang
     EXPECT_EQ(sink.shown().first().text.left(40), QStringLiteral("Chức năng này sẽ làm thay đổi trạng thái"));
 }
 
+// The administrator's data fix with an older period locked: the open period's lines are mended, the
+// locked period's are left, and the message names it; before, the whole fix was refused with the
+// message that the working period was locked.
+TEST_F(SettingFormTest, TheDataFixMendsTheOpenPeriodAndNamesTheLockedOnesItLeft)
+{
+    Exec(QStringLiteral("INSERT INTO tblperiod (ID, NAME, CODE, `DATE`, MONTHS, ISLOCKED, INACTIVE) VALUES"
+                        " (9201, 'Năm 2019', 'FX-19', '2019-01-01', 12, 1, 0), (9202, 'Năm 2020', 'FX-20', '2020-01-01', 12, 1, 0);"
+                        "INSERT INTO tblinvoiceheader (ID, TRANSTYPE_ID, CODE, COMPANY_ID, PERIOD_ID) VALUES"
+                        " (9211, 2, 'FX-OPEN', 1, %1), (9212, 2, 'FX-19', 1, 9201), (9213, 2, 'FX-20', 1, 9202);"
+                        "INSERT INTO tblstockreceive (ID, INVOICEHEADER_ID, EXPIREDDATE, PACKAGE) VALUES"
+                        " (9221, 9211, '1899-12-30', 'A'), (9222, 9212, '1899-12-30', 'B'), (9223, 9213, NULL, '  ')")
+             .arg(CurrentPeriodID));
+    TfrmSetting &form = open();
+    sink.answer(6);
+    form.cmdFixData->click();
+    // The open voucher's line: its 30/12/1899 emptied and, lacking accounts, taken out (FLAT 2) —
+    // 2 changes by the first and third statements; the locked periods' lines as they were.
+    EXPECT_EQ(sink.last().text, QStringLiteral("Đã xử lý lại dữ liệu: 30/12/1899=>NULL và các vấn đề khác. Số bản ghi được "
+                                               "sửa là: 2\r\nKhông sửa các chứng từ của kỳ đã khóa sổ: \"Năm 2019\", \"Năm 2020\"."));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, '=', IFNULL(FLAT, '-'), '/', IFNULL(EXPIREDDATE, '-'), '/',"
+                                    " IFNULL(PACKAGE, '-')) ORDER BY ID) FROM tblstockreceive WHERE ID BETWEEN 9221 AND 9223"))
+                  .toString(),
+              QStringLiteral("9221=2/-/A,9222=-/1899-12-30/B,9223=-/-/  "));
+    Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID BETWEEN 9211 AND 9213; DELETE FROM tblperiod WHERE ID IN (9201, 9202)"));
+}
+
 TEST_F(SettingFormTest, Screenshot)
 {
     TfrmSetting &form = open();

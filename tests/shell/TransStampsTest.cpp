@@ -146,6 +146,47 @@ TEST_F(TransStampsTest, StatusHistoryKeepsOneRowPerStatusWithTheLastUser)
     EXPECT_EQ(history(id), QString());
 }
 
+// The voucher list's status for many vouchers at once writes what setting each in turn writes:
+// the statuses; for each voucher the first history row of that status refreshed, or one added, the
+// added ones in the order the vouchers were given; nothing for a voucher that is not there.
+TEST_F(TransStampsTest, StatusesOfManyVouchersWriteWhatOneByOneWrites)
+{
+    QList<qint64> v;
+    for (int i = 0; i < 4; ++i)
+        v << insertVoucher(GetTransStampSQL(false));
+    // v[0] already has two rows of status 3, v[1] one of status 4, by user 5.
+    Exec(QStringLiteral("INSERT INTO tblinvoicestatus (INVOICEHEADER_ID, STATUS_ID, USER_ID, MODIFYTIME) VALUES "
+                        "(%1, 3, 5, '2020-01-01'), (%1, 3, 5, '2020-01-02'), (%2, 4, 5, '2020-01-03')")
+             .arg(v[0])
+             .arg(v[1]));
+    const qint64 last = Scalar(QStringLiteral("SELECT MAX(ID) FROM tblinvoicestatus")).toLongLong();
+    EXPECT_EQ(SetTransStatuses(cnn(), invoices(), {v[2], v[0], 987655, v[3], v[1]}, 3, true), 5);
+
+    const auto label = [&](qint64 id) { return QStringLiteral("v%1").arg(v.indexOf(id)); };
+    QStringList statuses;
+    for (const qint64 id : v)
+        statuses << row(id, QStringLiteral("STATUS_ID"));
+    EXPECT_EQ(statuses.join(u','), QStringLiteral("3,3,3,3"));
+    auto rows = Admin().Query(QStringLiteral("SELECT ID, INVOICEHEADER_ID, STATUS_ID, USER_ID, YEAR(MODIFYTIME) > 2020 FROM "
+                                             "tblinvoicestatus WHERE INVOICEHEADER_ID IN (%1, %2, %3, %4, 987655) ORDER BY ID")
+                                  .arg(v[0])
+                                  .arg(v[1])
+                                  .arg(v[2])
+                                  .arg(v[3]));
+    QStringList written;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        written << QStringLiteral("%1%2:%3:%4:%5")
+                       .arg(rows->Fields(0).AsLargeInt() > last ? QStringLiteral("+") : QString())
+                       .arg(label(rows->Fields(1).AsLargeInt()))
+                       .arg(rows->Fields(2).AsInteger())
+                       .arg(rows->Fields(3).AsInteger())
+                       .arg(rows->Fields(4).AsInteger());
+    // v0's first status-3 row refreshed (user 7, now), its second left; v1's status-4 row left;
+    // added (+): v2, v3, v1 in the order given.
+    EXPECT_EQ(written.join(u' '), QStringLiteral("v0:3:7:1 v0:3:5:0 v1:4:5:0 +v2:3:7:1 +v3:3:7:1 +v1:3:7:1"));
+    Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID IN (%1, %2, %3, %4)").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]));
+}
+
 TEST_F(TransStampsTest, RowStampApprovalRightAndStampedTables)
 {
     SessionInfo[lrCompanyCode] = QString();
