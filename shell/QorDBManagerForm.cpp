@@ -239,7 +239,9 @@ void TfrmDBManager::FocusField(TQorDBManagerField AField)
 
 bool TfrmDBManager::DoCheckData()
 {
-    if (FFormType == ftDelete && !CardDetails().RightDetails.DELETE && !CardDetails().RightDetails.NotCheckRights) {
+    // A restore over the open database replaces it: it asks the right to delete it, as deleting does.
+    const bool replaces = FFormType == ftRestore && !edtDB2->isEnabled();
+    if ((FFormType == ftDelete || replaces) && !CardDetails().RightDetails.DELETE && !CardDetails().RightDetails.NotCheckRights) {
         MsgUserNotExists();
         return false;
     }

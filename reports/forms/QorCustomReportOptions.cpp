@@ -167,9 +167,10 @@ bool TfrmCustomReportOptions::CanEdit() const
     return CardDetails().RightDetails.EDIT;
 }
 
-bool TfrmCustomReportOptions::RefuseWithoutRight()
+bool TfrmCustomReportOptions::RefuseWithoutRight(bool ADeletes)
 {
-    if (CanEdit())
+    // Removing a variant deletes it: the right to delete goes with the right to change.
+    if (CanEdit() && (!ADeletes || CardDetails().RightDetails.DELETE || CardDetails().RightDetails.NotCheckRights))
         return false;
     MsgUserNotExists();
     return true;
@@ -367,7 +368,7 @@ void TfrmCustomReportOptions::cmdEditClick()
 
 void TfrmCustomReportOptions::cmdRemoveClick()
 {
-    if (RefuseWithoutRight())
+    if (RefuseWithoutRight(true))
         return;
     if (MsgBox(QStringLiteral("Bạn có muốn xóa báo cáo \"%1\" không?").arg(cbbReportType->Text()), kExclamationOkCancel) != 1)
         return;

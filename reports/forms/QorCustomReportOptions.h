@@ -65,7 +65,7 @@ public:
     std::function<QString(QWidget *AParent)> PickReportFile;
 
 private:
-    bool RefuseWithoutRight();
+    bool RefuseWithoutRight(bool ADeletes = false);
     // Which rows of tblreport are this page's variants: the voucher type's, or the command's.
     QString VariantsScope() const;
     void RunSQL(const QString &ASQL);

@@ -271,6 +271,17 @@ TEST_F(DBManagerFormTest, BackUpCreateRestoreAndDelete)
 
     // Restore over the open database (now the created one): asked first, then replaced.
     Exec(QStringLiteral("CREATE TABLE `%1`.tbl_extra (ID INT)").arg(created));
+    // Replacing the open database deletes it: without the right to delete, the restore is refused
+    // before its question and the database stays as it was.
+    sink.clear();
+    EXPECT_FALSE(run(ftRestore, [&](TfrmDBManager &form) {
+        form.CardDetails().RightDetails.DELETE = false;
+        form.CardDetails().RightDetails.NotCheckRights = false;
+        form.edtFileRestore->setText(plain);
+    }));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Quyền của bạn không được thực hiện chức năng này.\r\n"
+                                                  "Bạn hãy liên hệ với người quản trị hệ thống đề nghị được cấp quyền.")});
+    EXPECT_NE(tables(created), tablesBefore);
     sink.clear();
     sink.answer(6);
     ASSERT_TRUE(run(ftRestore, [&](TfrmDBManager &form) {

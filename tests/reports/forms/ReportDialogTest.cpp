@@ -418,6 +418,15 @@ TEST_F(ReportVariants, AddRenameAndDelete)
     EXPECT_EQ(sink.last().text,
               QStringLiteral("Chương trình không xóa được loại báo cáo. Có thể bạn đang xóa báo cáo của hệ thống."));
     o.cbbReportType->SQLLookup()->SetID(9202);
+    // Removing a variant deletes it: the right to change the reports is not enough.
+    o.CardDetails().RightDetails.DELETE = false;
+    o.CardDetails().RightDetails.NotCheckRights = false;
+    sink.clear();
+    o.cmdRemoveClick();
+    ASSERT_EQ(sink.shown().size(), 1);
+    EXPECT_EQ(sink.last().text, kNoRights);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tblreport WHERE ID = 9202")), 1);
+    o.CardDetails().RightDetails.DELETE = true;
     sink.answer(1);
     o.cmdRemoveClick();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tblreport WHERE ID = 9202")), 0);
