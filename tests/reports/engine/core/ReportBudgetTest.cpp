@@ -187,8 +187,8 @@ TEST(ReportBudget, PrintedTextsCountOverEveryRecord)
 
 // Every print of every object counts, the page's and the report's: a band of no height lays all
 // its records on one page, and 100 memos over 500 records are 50,000 objects there, the most, one
-// more record past it (its band, "D"). 1,000 memos in a band of 60 units print 17,000 to a
-// page; 1,500 records are 1,500,000 objects, the most a report prints, and the record after
+// more record past it (its band, "D"). 900 memos and 100 check boxes in a band of 60 units print
+// 17,000 objects to a page; 1,500 records are 1,500,000 objects, the most a report prints, and the record after
 // is past it: refused with the objects held, about 170 bytes each (255 MB), under 300 MB.
 TEST(ReportBudget, PrintedObjectsCountOverEveryRecordAndPage)
 {
@@ -196,8 +196,13 @@ TEST(ReportBudget, PrintedObjectsCountOverEveryRecordAndPage)
     EXPECT_EQ(Outcome({Page(flat), 500}), QStringLiteral("1 pages"));
     EXPECT_EQ(Outcome({Page(flat), 501}), kPageItemsRefusal.arg(QStringLiteral("D")));
     ExpectInChild("100 memos over 100,000 records on one page", {Page(flat), 100'000}, kPageItemsRefusal.arg(QStringLiteral("D")));
-    const QString wide = MasterBand(Memos(1000, QStringLiteral("1")));
-    ExpectInChild("1,000 memos over 1,501 records", {Page(wide), 1501}, kItemsRefusal.arg(QStringLiteral("M0")));
+    // A tenth of them check boxes: every object counts, not only memos (900 memos alone over
+    // 1,501 records would be 1,350,900).
+    QString boxes;
+    for (int i = 0; i < 100; ++i)
+        boxes += QStringLiteral(R"(<CheckBox name="K%1" x="%2" y="10" w="5" h="5" expression="1"/>)").arg(i).arg(i % 100 * 7);
+    const QString wide = MasterBand(Memos(900, QStringLiteral("1")) + boxes);
+    ExpectInChild("900 memos and 100 check boxes over 1,501 records", {Page(wide), 1501}, kItemsRefusal.arg(QStringLiteral("M0")));
 }
 
 // A PNG of noise, which packs to about its pixels' bytes: side × side × 3.
