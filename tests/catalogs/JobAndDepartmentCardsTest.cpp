@@ -46,6 +46,8 @@ protected:
     {
         return ACard.ControlAs<TQorEdit>(QString::fromLatin1(AName));
     }
+    // A cell holds what its editor stored, the plain number read with the user's marks (the
+    // typing itself is held by the item plans' tests).
     static void typeMonth(TfrmCardPlans &APlans, int AMonth, const QString &AText)
     {
         APlans.sgdMonthPlan->SetCells(1, AMonth, AText);
@@ -98,7 +100,7 @@ TEST_P(PlannedCardTest, AMonthIsSpreadOverTheDaysOfTheWorkingYear)
     } cases[] = {{2025, 1, "3100", 3100, 31, 100},        {2024, 2, "3100", 3100, 29, 3100.0 / 29},
                  {2100, 2, "3100", 3100, 28, 3100.0 / 28}, {2000, 2, "2900", 2900, 29, 100},
                  {2025, 2, "2800", 2800, 28, 100},         {2025, 4, "300", 300, 30, 10},
-                 {2025, 12, "1,550.5", 1550.5, 31, 1550.5 / 31}};
+                 {2025, 12, "1550.5", 1550.5, 31, 1550.5 / 31}};
     for (const auto &c : cases) {
         workingYear(c.year);
         auto form = card();

@@ -230,7 +230,9 @@ TEST_F(InvoiceReturnTest, VatOnAnImportIsOwedToCustomsOnTheDongValue)
     EXPECT_EQ(supplierClosing(), QStringLiteral("%1 3125000 / 331 0 3125000").arg(kSupplier));
 
     auto again = voucher(40, 0, purchase);
-    EXPECT_EQ(again->Cell(icTaxAmount, 1).ToString(), QStringLiteral("13.13"));
+    // Loaded with every decimal it holds: 328,125 / 25,000 = 13.125 dollars (not rounded to 13.13,
+    // which would be written back as 328,250).
+    EXPECT_EQ(again->Cell(icTaxAmount, 1).ToString(), QStringLiteral("13.125"));
     again->grdTK->SetIsDirty(true);
     saved(*again);
     EXPECT_EQ(postings(purchase), expected);
