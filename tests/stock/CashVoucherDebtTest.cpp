@@ -201,6 +201,8 @@ protected:
 // - a customer paying 120 at 25,300: 111 debited 3,036,000, 131 credited 3,000,000, 515 36,000;
 // - a customer paying 120 at 24,800 (2,976,000): 131 credited 2,976,000 by the line and 24,000
 //   by 635, 3,000,000 in all;
+// - an older sale of 1,000,000 đồng owed beside it takes none of the dollars: 120 at 25,300 as
+//   above, 131 left 1,000,000 + 5,000,000 - 3,000,000 = 3,000,000;
 // - a supplier paid 250 at 25,300 (6,325,000): the 200 owed close the 5,000,000 and the 50
 //   beyond are an advance at the payment's 25,300, 1,265,000: 331 debited 6,265,000, 635
 //   60,000, on two lines: 5,000,000 naming HD003 and 1,265,000 naming none;
@@ -223,11 +225,14 @@ TEST_F(CashVoucherDebtTest, ADollarPaymentMovesTheDebtAtItsBookRate)
         qint64 debt;       // left on the debt account, debits less credits
         const char *owed;  // what the payment form then proposes, in dollars
         bool olderPaid = false; // an older invoice of the partner, paid in full before
+        bool olderInDong = false; // an older sale of 1,000,000 đồng, owed in đồng alone
     } cases[] = {
         {"supplier paid at a higher rate", false, "25300", "120",
          {QStringLiteral("331/111 3000000 3036000"), QStringLiteral("635/111 36000 36000")}, -2000000, "80"},
         {"customer paying at a higher rate", true, "25300", "120",
          {QStringLiteral("111/131 3000000 3036000"), QStringLiteral("111/515 36000 36000")}, 2000000, "80"},
+        {"customer paying, an older sale in đồng owed", true, "25300", "120",
+         {QStringLiteral("111/131 3000000 3036000"), QStringLiteral("111/515 36000 36000")}, 3000000, "80", false, true},
         {"customer paying at a lower rate", true, "24800", "120",
          {QStringLiteral("111/131 2976000 2976000"), QStringLiteral("635/131 24000 24000")}, 2000000, "80"},
         {"supplier paid beyond the debt", false, "25300", "250",
@@ -248,6 +253,14 @@ TEST_F(CashVoucherDebtTest, ADollarPaymentMovesTheDebtAtItsBookRate)
         invoiceOf200Dollars(side);
         if (c.olderPaid)
             olderInvoicePaid();
+        if (c.olderInDong)
+            Exec(QStringLiteral("INSERT INTO tblinvoiceheader (ID, CODE, BILLDATE, PERIOD_ID, SCREENTYPE_ID, TRANSTYPE_ID, OBJECTTYPE_ID, "
+                                "OBJECT_ID, CURRENCY_ID, RATE) VALUES (1004, 'HD001', '%1', %2, 5, 4, 1, 501, 1, 1);"
+                                "INSERT INTO tbljournaldetails (INVOICEHEADER_ID, DEBITACCOUNT_ID, CREDITACCOUNT_ID, OBJECTTYPE_ID, "
+                                "OBJECT_ID, AMOUNT, LINE) VALUES (1004, %3, 9, 1, 501, 1000000, 1)")
+                     .arg(periodStart.toString(Qt::ISODate))
+                     .arg(CurrentPeriodID)
+                     .arg(kReceivable));
         sink.clear();
         auto cash = cashVoucher(side, c.rate, side.debt, c.dollars);
         record(*cash);
