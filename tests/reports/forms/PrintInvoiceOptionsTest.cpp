@@ -241,6 +241,7 @@ TEST_F(PrintInvoiceOptionsTest, TheVariantsPageAddsRenamesDeletesAndMakesThePick
     ASSERT_FALSE(activeOf2.isEmpty());
     TQorReportVars vars = receipt();
     vars.CardDetails.RightDetails.EDIT = true;
+    vars.CardDetails.RightDetails.DELETE = true; // the page removes a variant
     vars.CardDetails.CommandInfo.COMMAND_ID = 48;
     ASSERT_TRUE(ShowPrintOptions(Cnn().get(), vars.CardDetails, vars, {}));
     EXPECT_EQ(runner.problems(), QStringList());
@@ -309,6 +310,7 @@ TEST_F(PrintInvoiceOptionsTest, TheTypeKeepsOneActiveVariantAndASaveOfADeletedOn
     });
     TQorReportVars vars = receipt();
     vars.CardDetails.RightDetails.EDIT = true;
+    vars.CardDetails.RightDetails.DELETE = true; // the page removes a variant
     ShowPrintOptions(Cnn().get(), vars.CardDetails, vars, {});
     EXPECT_EQ(runner.problems(), QStringList());
     EXPECT_EQ(afterDelete, QStringList{byName.first()});
