@@ -7,6 +7,7 @@
 #include "db/QorRecordGuards.h"
 #include "db/QorRetriedTransaction.h"
 #include "db/QorRights.h"
+#include "db/QorSchemaCache.h"
 #include "util/QorMessageTypes.h"
 #include "util/SqlGuards.h"
 
@@ -47,14 +48,12 @@ struct TableTraits
 
 TableTraits tableTraits(TQorConnection &AConnection, const QString &ATable)
 {
-    const auto found = ExecuteOrRaise(
-        AConnection, QStringLiteral("SELECT SUM(COLUMN_NAME IN ('USER_ID','CREATEDTIME','ACCESSTIME')), SUM(COLUMN_NAME IN "
-                                    "('ISLOCKED','PERIOD_ID')) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                                    "AND TABLE_NAME = '%1'")
-                         .arg(SqlEscape(ATable)));
+    // Asked on every save: the table's columns are read once a session and kept with it.
+    const QStringList columns = CachedTableColumns(AConnection, ATable);
+    const auto has = [&](const char *AColumn) { return columns.contains(QLatin1String(AColumn)); };
     TableTraits traits;
-    traits.Creator = found->Fields(0).AsInteger() == 3;
-    traits.Voucher = found->Fields(1).AsInteger() == 2 && ATable.compare(QStringLiteral("tblperiod"), Qt::CaseInsensitive) != 0;
+    traits.Creator = has("USER_ID") && has("CREATEDTIME") && has("ACCESSTIME");
+    traits.Voucher = has("ISLOCKED") && has("PERIOD_ID") && ATable.compare(QStringLiteral("tblperiod"), Qt::CaseInsensitive) != 0;
     return traits;
 }
 
