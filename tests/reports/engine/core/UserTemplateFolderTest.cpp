@@ -3,6 +3,7 @@
 // link among them. A copy passed over leaves the program's template printed, and the user is told
 // why; a save there is refused in words, with nothing written through a link.
 #include "reports/engine/core/TemplateStore.h"
+#include "TemplateFoldersScope.h"
 
 #include "platform/core/QorError.h"
 #include "reports/engine/core/Report.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -66,18 +69,9 @@ protected:
         copy = user + QStringLiteral("/reports/PHIEUTHU.fr3");
         outside = dir.filePath(QStringLiteral("outside"));
         Lay();
-        savedProgram = SessionInfo[ProgramFolder];
-        savedUser = rpt::UserTemplateFolder();
-        SessionInfo[ProgramFolder] = program + u'/';
-        rpt::SetUserTemplateFolder(user);
-        savedMask = ::umask(022);
+        folders.emplace(program, user);
     }
-    void TearDown() override
-    {
-        ::umask(savedMask);
-        SessionInfo[ProgramFolder] = savedProgram;
-        rpt::SetUserTemplateFolder(savedUser);
-    }
+    void TearDown() override { folders.reset(); }
 
     // The program's template, and the user's copy in folders of his alone.
     void Lay()
@@ -105,9 +99,7 @@ protected:
 
     QTemporaryDir dir;
     QString program, user, shipped, copy, outside;
-    QVariant savedProgram;
-    QString savedUser;
-    mode_t savedMask = 022;
+    std::optional<qortest::TemplateFoldersScope> folders;
 };
 
 QString Title(const rpt::Report &report)

@@ -3,6 +3,7 @@
 // his all the same. Each case runs as the process's user (root in CI) and again as an ordinary
 // user, for whom a folder he cannot write refuses the save in words.
 #include "reports/engine/core/TemplateStore.h"
+#include "TemplateFoldersScope.h"
 
 #include "platform/core/QorError.h"
 #include "shell/QorSessionInfo.h"
@@ -39,17 +40,11 @@ protected:
         reports = user + QStringLiteral("/reports");
         shipped = program + QStringLiteral("/reports/PHIEUCHI.fr3");
         copy = reports + QStringLiteral("/PHIEUCHI.fr3");
-        savedProgram = SessionInfo[ProgramFolder];
-        savedUser = rpt::UserTemplateFolder();
-        SessionInfo[ProgramFolder] = program + u'/';
-        rpt::SetUserTemplateFolder(user);
-        savedMask = ::umask(022);
+        folders.emplace(program, user);
     }
     void TearDown() override
     {
-        ::umask(savedMask);
-        SessionInfo[ProgramFolder] = savedProgram;
-        rpt::SetUserTemplateFolder(savedUser);
+        folders.reset();
         ::chmod(QFile::encodeName(reports).constData(), 0700);   // so that the folder can be removed
     }
 
@@ -76,9 +71,7 @@ protected:
     }
     QTemporaryDir dir;
     QString program, user, reports, shipped, copy;
-    QVariant savedProgram;
-    QString savedUser;
-    mode_t savedMask = 022;
+    std::optional<qortest::TemplateFoldersScope> folders;
 };
 
 // 0664 is what a umask of 002 gives a new file, 0770 a new folder: the user's group writes there,
