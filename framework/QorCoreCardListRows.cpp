@@ -9,6 +9,7 @@
 #include "platform/dac/DataSet.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QPointer>
 
 namespace {
@@ -104,6 +105,18 @@ void TfrmCoreCardList::DoCheckAll(int AColumn, int AState, int AFromRow)
     grd->BeginUpdate();
     bool toggled = false;
     bool haveToggle = false;
+    // The rows' selection follows their boxes. It is given to the view once, as runs of rows:
+    // a row at a time, each selection merges with every range before it, and a list of 5,000
+    // vouchers took seconds to check.
+    QAbstractItemModel *model = grd->View()->model();
+    QItemSelection rows;
+    int runStart = -1;
+    int runEnd = -1;
+    const auto closeRun = [&] {
+        if (runStart >= 0)
+            rows.select(model->index(runStart - grd->FixedRows(), 0), model->index(runEnd - grd->FixedRows(), 0));
+        runStart = runEnd = -1;
+    };
     for (int row = first; row < grd->RowCount() - grd->FixedFooters(); ++row) {
         if (!grd->IsDataRow(row) || !grd->IsBaseCell(AColumn, row))
             continue;
@@ -114,14 +127,23 @@ void TfrmCoreCardList::DoCheckAll(int AColumn, int AState, int AFromRow)
         }
         const bool state = AState == -1 ? toggled : AState == 1;
         grd->SetCheckBoxState(0, real, state);
-        grd->SetRowSelect(row, state);
+        if (row != runEnd + 1)
+            closeRun();
+        if (runStart < 0)
+            runStart = row;
+        runEnd = row;
         if ((row & 1023) == 0) {
             QApplication::processEvents();
             if (!alive || IsDestroying())
                 return;
         }
     }
-    grd->SetHeaderCheckBox(true, AState == -1 ? toggled : AState == 1);
+    closeRun();
+    const bool checked = AState == -1 ? toggled : AState == 1;
+    if (!rows.isEmpty())
+        grd->View()->selectionModel()->select(rows, (checked ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                                        QItemSelectionModel::Rows);
+    grd->SetHeaderCheckBox(true, checked);
     grd->EndUpdate();
     grd->Repaint();
     SetIsDirty(true);

@@ -233,8 +233,17 @@ TEST_F(QorCoreCardListTest, TheTopLeftCellFlipsEveryRowToTheOppositeOfTheFirst)
     l->grd->SetCheckBoxState(0, l->grd->RealRowIndex(Row(*l, 4)), true);
     l->grdFixedCellClick(0, 0);
     EXPECT_EQ(CheckedDataRows(*l), QList<int>{});
+    EXPECT_EQ(l->grd->SelectedRowCount(), 0);
     l->grdFixedCellClick(0, 0);
     EXPECT_EQ(CheckedDataRows(*l).size(), 12);
+    // The selection follows the boxes, the last row's too; from a row on, only the rows below.
+    EXPECT_EQ(l->grd->SelectedRowCount(), 12);
+    EXPECT_TRUE(l->grd->RowSelect(Row(*l, 12)));
+    l->DoCheckAll(0, 0, Row(*l, 9));
+    EXPECT_EQ(CheckedDataRows(*l), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(l->grd->SelectedRowCount(), 8);
+    EXPECT_TRUE(l->grd->RowSelect(Row(*l, 8)));
+    EXPECT_FALSE(l->grd->RowSelect(Row(*l, 9)));
     l->SetShowCheckCol(false);
     EXPECT_FALSE(l->grd->GetCheckBoxState(0, l->grd->RealRowIndex(Row(*l, 1))));
 }
