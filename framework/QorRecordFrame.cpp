@@ -58,18 +58,41 @@ bool RunSaveTransaction(TfrmQorForm &AForm, const std::function<bool()> &AWrite,
     TQorConnection *cnn = AForm.Connection();
     if (!cnn)
         throw qor::Error(QStringLiteral("Chưa kết nối tới cơ sở dữ liệu."));
-    // A road that reached here without asking the gate is asked now: nothing is written past it.
-    if (auto *record = dynamic_cast<TfrmRecordForm *>(&AForm); record && !record->PassWriteGate(record->SaveAction()))
+    auto *record = dynamic_cast<TfrmRecordForm *>(&AForm);
+    if (record && !record->TakePendingNumbers())
         return false;
     const qint64 idBefore = AForm.GetCardID();
     AForm.HasID = true;
-    return RunRetriedTransaction(*cnn, AWrite, [&] {
-        if (!AForm.IsEdit())
-            AForm.SetCardID(idBefore);
-        if (APutBack)
-            APutBack();
-        AForm.HasID = true;
-    });
+    // The gate is asked again as the transaction's first step, whatever the form asked before
+    // its questions: the record's row, the voucher's own lock and its period (for a new voucher
+    // the period it goes into) are read FOR UPDATE, so a lock another client sets meanwhile is
+    // either seen here or waits until the save has committed. A road that reached here without
+    // asking the gate meets it here too.
+    TQorWriteVerdict verdict;
+    const bool written = RunRetriedTransaction(
+        *cnn,
+        [&] {
+            if (record) {
+                TQorWriteRequest request = record->WriteRequest(record->SaveAction());
+                request.LockRows = true;
+                // The form's own word on a locked working period came before the transaction.
+                request.FormChecksNewPeriod = false;
+                verdict = CheckWrite(*cnn, request);
+                if (!verdict.Passed())
+                    return false;
+            }
+            return AWrite();
+        },
+        [&] {
+            if (!AForm.IsEdit())
+                AForm.SetCardID(idBefore);
+            if (APutBack)
+                APutBack();
+            AForm.HasID = true;
+        });
+    // Shown once the transaction is rolled back, so no row stays locked while the user reads it.
+    ShowRefusal(verdict);
+    return written;
 }
 
 QString ControlText(const QWidget *AControl)

@@ -39,8 +39,9 @@ void RollbackOpenTransaction(TQorConnection *AConnection);
 
 // Runs AWrite as the save's whole transaction on the form's connection, again from the start
 // when the server gives a run up because it crossed another save; before a new run a new record
-// is new again (its ID, and whatever APutBack puts back). False when AWrite found nothing to save,
-// or when the write gate refused the form's record (its message shown, nothing started).
+// is new again (its ID, and whatever APutBack puts back). Inside the transaction, before AWrite,
+// the write gate checks the form's record again with its rows read FOR UPDATE. False when AWrite
+// found nothing to save, or when the gate refused the record (rolled back, its message shown).
 bool RunSaveTransaction(TfrmQorForm &AForm, const std::function<bool()> &AWrite,
                         const std::function<void()> &APutBack = {});
 

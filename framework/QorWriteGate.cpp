@@ -132,8 +132,14 @@ const QString kNoRightText = QStringLiteral("Quyền của bạn không được
 
 QList<qint64> requestedIds(TQorConnection &AConnection, const TQorWriteRequest &ARequest)
 {
-    if (ARequest.IdsSql.isEmpty())
+    if (ARequest.IdsSql.isEmpty()) {
+        // Inside the write the named rows are locked first, so that what the checks below read of
+        // them (their maker, their locks) stays as read until the write commits.
+        if (ARequest.LockRows && !ARequest.IDs.isEmpty() && CachedTableColumns(AConnection, ARequest.Table()).contains(QLatin1String("ID")))
+            ExecuteOrRaise(AConnection, QStringLiteral("SELECT ID FROM `%1` WHERE ID IN (%2) FOR UPDATE")
+                                            .arg(SqlIdent(ARequest.Table()), IdListText(ARequest.IDs)));
         return ARequest.IDs;
+    }
     QList<qint64> ids;
     const auto found = ExecuteOrRaise(AConnection, ARequest.IdsSql + (ARequest.LockRows ? QStringLiteral(" FOR UPDATE") : QString()));
     for (found->First(); !found->Eof(); found->Next())
