@@ -15,8 +15,11 @@ constexpr TQorDecimal::Raw kRateStep = TQorDecimal::Unit / 10000;
 
 std::optional<TQorDecimal> VoucherRateOf(const QString &AText)
 {
+    // Read as every number box reads: "25.000" under the Vietnamese marks is twenty-five
+    // thousand, and a text with its marks out of place ("2.50.00") is no rate at all.
+    const std::optional<QString> plain = StrictTypedNumberText(AText);
     TQorDecimal rate;
-    if (!TQorDecimal::TryParse(TypedNumberText(AText), rate))
+    if (!plain || !TQorDecimal::TryParse(*plain, rate))
         return std::nullopt;
     if (rate <= TQorDecimal() || rate >= TQorDecimal(kRateLimit) || rate.RawValue() % kRateStep != 0)
         return std::nullopt;
@@ -25,7 +28,17 @@ std::optional<TQorDecimal> VoucherRateOf(const QString &AText)
 
 QString VoucherRateText(const TQorDecimal &ARate)
 {
-    return TypedNumberOf(ARate.ToString());
+    // From the exact digits, not a double: a rate of 20 digits reads back as the same rate.
+    const TQorFormatSettings &marks = TypingFormatSettings();
+    const QString plain = ARate.ToString();
+    const qsizetype point = plain.indexOf(u'.');
+    QString whole = plain.left(point < 0 ? plain.size() : point);
+    const qsizetype firstDigit = whole.startsWith(u'-') ? 1 : 0;
+    if (!marks.ThousandSeparator.isNull() && marks.ThousandSeparator != marks.DecimalSeparator) {
+        for (qsizetype at = whole.size() - 3; at > firstDigit; at -= 3)
+            whole.insert(at, marks.ThousandSeparator);
+    }
+    return point < 0 ? whole : whole + marks.DecimalSeparator + plain.mid(point + 1);
 }
 
 QString RefusedRateText(const QString &AText)

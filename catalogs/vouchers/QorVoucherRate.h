@@ -11,10 +11,12 @@ class QString;
 class TQorEdit;
 
 // The rate AText holds when a voucher may take it: a number above 0, below 10^16 and with at
-// most 4 decimals (the RATE column, DECIMAL(20,4)); thousands separators are allowed. None else.
+// most 4 decimals (the RATE column, DECIMAL(20,4)), written in the user's marks with thousands marks
+// only between groups of three, as every number box reads. None else.
 std::optional<TQorDecimal> VoucherRateOf(const QString &AText);
 
-// ARate as the rate box shows it, with the decimal mark the user types ("25300,5").
+// ARate as the rate box shows it, every digit it holds, in the user's marks ("25.300,5" under the
+// Vietnamese ones, "25,300.5" under the en-US ones); VoucherRateOf reads it back as ARate.
 QString VoucherRateText(const TQorDecimal &ARate);
 // The message that refuses the rate typed as AText.
 QString RefusedRateText(const QString &AText);

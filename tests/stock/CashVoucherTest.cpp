@@ -182,7 +182,7 @@ TEST_F(CashVoucherTest, ReceiptAndPaymentKeepTheirSignsTaxRowsAndRate)
     EXPECT_EQ(receipt->memADDRESS->toPlainText(), QStringLiteral("5 Trần Phú"));
     EXPECT_EQ(receipt->lblDebitAccout->text(), QStringLiteral("(Tiền mặt)"));
     receipt->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
-    EXPECT_EQ(receipt->edtRATE->text(), QStringLiteral("24000"));
+    EXPECT_EQ(receipt->edtRATE->text(), QStringLiteral("24,000"));
     line(*receipt, 1, kReceivable, QStringLiteral("100"), kVat10);
     EXPECT_EQ(receipt->grdTK->Cells(cvName, 1), QStringLiteral("Phải thu của khách hàng")) << "the account's name";
     EXPECT_EQ(receipt->grdTK->Cells(cvObject, 1), QStringLiteral("KH01")) << "the header's customer";
@@ -431,7 +431,7 @@ TEST_F(CashVoucherTest, ATaxIncludedAmountMovesTheCashByTheAmountTypedOnce)
 
 // With the decimal comma and the thousands dot of Vietnamese users, a rate typed "24.500,5" is
 // 24,500.5 also when the save reads it (the save writes its SQL with a point): 100 dollars are
-// 2,450,050 đồng, and the voucher opens again showing "24500,5".
+// 2,450,050 đồng, and the voucher opens again showing "24.500,5".
 TEST_F(CashVoucherTest, ARateTypedWithADecimalCommaIsReadAsTyped)
 {
     const TQorFormatSettings saved = FormatSettings();
@@ -454,7 +454,7 @@ TEST_F(CashVoucherTest, ARateTypedWithADecimalCommaIsReadAsTyped)
     ASSERT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
     EXPECT_EQ(headerRow(id), QStringLiteral("7/3/1/-/501/24501/2450050/2450050/0/0/3"));
     EXPECT_EQ(rows(id), QStringList{QStringLiteral("1 1/27 1 2450050 2450050 2450050 0 -")});
-    EXPECT_EQ(reopened, QStringLiteral("24500,5"));
+    EXPECT_EQ(reopened, QStringLiteral("24.500,5"));
 }
 
 // A receipt an invoice wrote: its lines belong to the invoice. Its stored rate of 0 reads as 1.
@@ -650,7 +650,7 @@ TEST_F(CashVoucherTest, ARateNoBankQuotesIsRefusedAndNothingIsWritten)
             emit form->edtRATE->editingFinished();
             EXPECT_EQ(texts(), QStringList{RefusedRateText(QString::fromLatin1(typed))});
             sink.clear();
-            EXPECT_EQ(form->edtRATE->text(), QStringLiteral("24000"));
+            EXPECT_EQ(form->edtRATE->text(), QStringLiteral("24,000"));
             EXPECT_EQ(form->CurrInfo().RATE, TQorDecimal(24000));
             form->edtRATE->setText(QString::fromLatin1(typed));
             save(*form);

@@ -272,7 +272,7 @@ TEST_F(GeneralJournalTest, UnderTheVietnameseMarksTheRateTypedIsTheRateSaved)
     account(*form, 2, kCash);
     form->edtRATE->setText(QStringLiteral("23.500,5"));
     ASSERT_TRUE(form->edtRATEExit());
-    EXPECT_EQ(form->edtRATE->text(), QStringLiteral("23500,5"));
+    EXPECT_EQ(form->edtRATE->text(), QStringLiteral("23.500,5"));
     save(*form);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     const qint64 v = lastVoucher();
@@ -283,7 +283,7 @@ TEST_F(GeneralJournalTest, UnderTheVietnameseMarksTheRateTypedIsTheRateSaved)
     EXPECT_TRUE(stored[0].endsWith(QStringLiteral(" 1 8/- 235005 -"))) << stored[0].toStdString();
 
     auto again = openJournal(v);
-    EXPECT_EQ(again->edtRATE->text(), QStringLiteral("23500,5"));
+    EXPECT_EQ(again->edtRATE->text(), QStringLiteral("23.500,5"));
     again->grdTK->SetIsDirty(true);
     save(*again);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();

@@ -589,12 +589,12 @@ TEST_F(SalePaymentTest, ADollarInvoiceIsPaidInDollarsAtItsOwnRate)
     }
 }
 
-// 100 USD invoiced at 25,000 (2,500,000) settled at 25,300 as 99 paid and 1 of discount: the
-// money is worth 100 × 25,300 = 2,530,000, 30,000 more than the debt, a loss (635) on a payment to
-// the supplier and a gain (515) on a receipt from the customer. Every line the voucher writes,
-// the rate difference and the discount (1 × 25,300) too, carries the voucher's store, so that
-// the voucher's lines of that store add up to the whole voucher: the payment line 99 × 25,300 =
-// 2,504,700 less the 30,000 = 2,474,700, the discount 25,300, the difference 30,000.
+// 100 USD invoiced at 25,000 (2,500,000) settled at 25,300 as 99 paid and 1 of discount. The
+// discount relieves the invoice at its book rate, 1 × 25,000 = 25,000; the money, 99 × 25,300 =
+// 2,504,700, relieves 99 × 25,000 = 2,475,000 and is worth 29,700 more, a loss (635) on a payment
+// to the supplier and a gain (515) on a receipt from the customer. Every line the voucher writes,
+// the rate difference and the discount too, carries the voucher's store, so that the voucher's
+// lines of that store add up to the whole voucher: 2,475,000 + 29,700 + 25,000.
 TEST_F(SalePaymentTest, TheRateDifferenceAndDiscountLinesKeepTheVouchersStore)
 {
     const QString discount = Scalar(QStringLiteral("SELECT CODE FROM tblaccount WHERE ID = %1").arg(kDiscountAccount)).toString();
@@ -603,8 +603,8 @@ TEST_F(SalePaymentTest, TheRateDifferenceAndDiscountLinesKeepTheVouchersStore)
         int command;
         QStringList lines; // debit/credit by code, amount, store
     } cases[] = {
-        {41, {"331/111 2474700 501", "635/111 30000 501", "331/" + discount + " 25300 501"}},
-        {46, {"111/131 2474700 501", "111/515 30000 501", discount + "/131 25300 501"}},
+        {41, {"331/111 2475000 501", "635/111 29700 501", "331/" + discount + " 25000 501"}},
+        {46, {"111/131 2475000 501", "111/515 29700 501", discount + "/131 25000 501"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
@@ -897,7 +897,7 @@ TEST_F(SalePaymentTest, ARateNoBankQuotesIsRefusedWhereItIsTyped)
         EXPECT_FALSE(form->edtRATEExit());
         EXPECT_EQ(texts(), QStringList{RefusedRateText(QString::fromLatin1(typed))});
         EXPECT_EQ(form->CurrInfo().RATE, TQorDecimal(26000));
-        EXPECT_EQ(form->edtRATE->text(), QStringLiteral("26000"));
+        EXPECT_EQ(form->edtRATE->text(), QStringLiteral("26,000"));
         sink.clear();
         form->edtRATE->setText(QString::fromLatin1(typed));
         save(*form);

@@ -71,7 +71,7 @@ TEST_F(VietnameseMarksPaymentTest, ADollarReceiptAtTheRateTypedWithTheDecimalCom
     form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
     form->edtRATE->setText(QStringLiteral("26.000,5"));
     ASSERT_TRUE(form->edtRATEExit());
-    EXPECT_EQ(form->edtRATE->text(), QStringLiteral("26000,5"));
+    EXPECT_EQ(form->edtRATE->text(), QStringLiteral("26.000,5"));
     form->grdTK->HideInplaceEdit();
     form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, kInvoice);
     form->grdTK->EditCellDone(spInvoice, 1);
@@ -85,7 +85,7 @@ TEST_F(VietnameseMarksPaymentTest, ADollarReceiptAtTheRateTypedWithTheDecimalCom
     EXPECT_EQ(gain(v), 100050);
 
     auto stored = open<TfrmSalePayment>(46, v);
-    EXPECT_EQ(stored->edtRATE->text(), QStringLiteral("26000,5"));
+    EXPECT_EQ(stored->edtRATE->text(), QStringLiteral("26.000,5"));
     stored->grdTK->SetIsDirty(true);
     save(*stored);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
