@@ -87,11 +87,18 @@ Ref AddObject(Report &report, const Ref &band, const ObjectKind &kind, const QPo
                                         [&name](const QString &) { return name; });
     if (placed.isEmpty())
         throw qor::Error(QStringLiteral("Không thêm được đối tượng \"%1\".").arg(kind.caption));
-    const Band &owner = BandOf(report, placed.front());
+    Band &owner = BandOf(report, placed.front());
     QRectF &bounds = ObjectOf(report, placed.front()).bounds;
     const double width = owner.page ? owner.page->ContentWidth() : bounds.right();
     bounds.moveLeft(qMax(0.0, qMin(bounds.x(), width - bounds.width())));
-    bounds.moveTop(qMax(0.0, qMin(bounds.y(), owner.height - bounds.height())));
+    if (bounds.height() <= owner.height) {
+        bounds.moveTop(qMax(0.0, qMin(bounds.y(), owner.height - bounds.height())));
+    } else {
+        // Raising it would not make it fit: it stays where the user clicked and the band grows
+        // to hold it, as the printed page would show it.
+        bounds.moveTop(qMax(0.0, bounds.y()));
+        owner.height = bounds.bottom();
+    }
     return placed.front();
 }
 

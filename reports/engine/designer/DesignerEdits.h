@@ -20,7 +20,8 @@ QList<Ref> PasteClip(Report &report, const Ref &band, const QString &clip, const
                      const std::function<QString(const QString &prefix)> &newName);
 
 // A new object of the kind at the place on the band, named name; moved left and up as far as it
-// takes to lie within the band when it would stand out of it.
+// takes to lie within the band when it would stand out of it. One taller than the band stays at
+// the place and the band grows to hold it.
 Ref AddObject(Report &report, const Ref &band, const ObjectKind &kind, const QPointF &at, const QString &name);
 
 // Removes the objects (each band's objects keep their order).

@@ -636,6 +636,17 @@ TEST_F(ReportDesignerTest, NewObjectsGoWhereTheUserClicks)
     AddByClick(designer, "addCheckBox", at(1, QPointF(width - 2, 18)));
     EXPECT_NEAR(added(1).bounds.x(), 718.11 - 16, 0.01);
     EXPECT_EQ(added(1).bounds.y(), 4);
+    // A chart (220 high) is taller than the data band (20): raising it would not make it fit, so
+    // it stays at the click's grid point (300, 8) and the band grows to 8 + 220 = 228; undone,
+    // the band is 20 again.
+    AddByClick(designer, "addChart", at(1, QPointF(301, 9)));
+    EXPECT_EQ(added(1).kind(), rpt::ReportObject::Kind::Chart);
+    EXPECT_EQ(added(1).bounds, QRectF(300, 8, 360, 220));
+    EXPECT_EQ(document.BandAt({0, 1})->height, 228);
+    document.Undo().undo();
+    Settle();
+    EXPECT_EQ(document.BandAt({0, 1})->height, 20);
+    EXPECT_NE(added(1).kind(), rpt::ReportObject::Kind::Chart);
     // The title band chosen by its caption, then the tool and Enter: its top left corner.
     scene.Select({Ref{0, 0}});
     AddOnChosenBand(designer, "addGradient");
