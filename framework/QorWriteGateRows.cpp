@@ -1,6 +1,7 @@
 #include "framework/QorWriteGateRows.h"
 
 #include "db/QorDBUtils.h"
+#include "db/QorSchemaCache.h"
 #include "util/SqlGuards.h"
 
 #include <QSet>
@@ -38,30 +39,32 @@ struct TableShape
 class Schema
 {
 public:
+    // Read through the connection's kept answers of the schema: a delete walks the cascades
+    // every time, and the schema changes only with the program's own schema changes.
     explicit Schema(TQorConnection &AConnection)
     {
-        const auto edges = ExecuteOrRaise(
+        const QList<QVariantList> edges = CachedSchemaRows(
             AConnection,
             QStringLiteral("SELECT LOWER(k.TABLE_NAME), k.COLUMN_NAME, LOWER(k.REFERENCED_TABLE_NAME), r.DELETE_RULE FROM "
                            "information_schema.REFERENTIAL_CONSTRAINTS r INNER JOIN information_schema.KEY_COLUMN_USAGE k ON "
                            "k.CONSTRAINT_SCHEMA = r.CONSTRAINT_SCHEMA AND k.CONSTRAINT_NAME = r.CONSTRAINT_NAME AND "
                            "k.TABLE_NAME = r.TABLE_NAME WHERE r.CONSTRAINT_SCHEMA = DATABASE() AND r.DELETE_RULE IN "
                            "('CASCADE','SET NULL') AND k.REFERENCED_TABLE_NAME IS NOT NULL"));
-        for (edges->First(); !edges->Eof(); edges->Next()) {
-            Edge edge{edges->Fields(0).AsString(), edges->Fields(1).AsString(), edges->Fields(2).AsString(),
-                      edges->Fields(3).AsString().compare(QStringLiteral("CASCADE"), Qt::CaseInsensitive) == 0};
+        for (const QVariantList &row : edges) {
+            Edge edge{row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                      row.value(3).toString().compare(QStringLiteral("CASCADE"), Qt::CaseInsensitive) == 0};
             if (!derivedTable(edge.Child))
                 FEdges.append(edge);
         }
-        const auto shapes = ExecuteOrRaise(
-            AConnection, QStringLiteral("SELECT LOWER(TABLE_NAME), SUM(COLUMN_NAME = 'ID'), SUM(COLUMN_NAME IN "
-                                        "('ISLOCKED','PERIOD_ID')) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+        const QList<QVariantList> shapes = CachedSchemaRows(
+            AConnection, QStringLiteral("SELECT LOWER(TABLE_NAME), SUM(COLUMN_NAME = 'ID') > 0, SUM(COLUMN_NAME IN "
+                                        "('ISLOCKED','PERIOD_ID')) = 2 FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
                                         "DATABASE() AND COLUMN_NAME IN ('ID','ISLOCKED','PERIOD_ID') GROUP BY TABLE_NAME"));
-        for (shapes->First(); !shapes->Eof(); shapes->Next()) {
-            const QString table = shapes->Fields(0).AsString();
-            const bool hasId = shapes->Fields(1).AsInteger() > 0;
+        for (const QVariantList &row : shapes) {
+            const QString table = row.value(0).toString();
+            const bool hasId = row.value(1).toInt() == 1;
             // The period itself carries a lock and a period: it holds vouchers, it is not one.
-            FShapes.insert(table, {hasId, hasId && shapes->Fields(2).AsInteger() == 2 && table != QLatin1String("tblperiod")});
+            FShapes.insert(table, {hasId, hasId && row.value(2).toInt() == 1 && table != QLatin1String("tblperiod")});
         }
     }
 
@@ -237,11 +240,7 @@ QHash<qint64, TVoucherLock> VoucherLocks(TQorConnection &AConnection, const QStr
 
 QString VoucherName(TQorConnection &AConnection, const QString &ATable, qint64 AID)
 {
-    const bool hasCode = GetSqlValue(AConnection, QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
-                                                                 "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '%1' AND "
-                                                                 "COLUMN_NAME = 'CODE'")
-                                                      .arg(SqlEscape(ATable)))
-                             .toInt() > 0;
+    const bool hasCode = CachedTableColumns(AConnection, ATable).contains(QLatin1String("CODE"));
     const QString code =
         hasCode ? GetSqlValue(AConnection, QStringLiteral("SELECT CODE FROM `%1` WHERE ID = %2").arg(SqlIdent(ATable)).arg(AID)).toString()
                 : QString();

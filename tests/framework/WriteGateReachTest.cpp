@@ -221,6 +221,22 @@ TEST_F(WriteGateReachTest, TheGateWalksTheLinksOfManyVouchersAndRefusesOnlyThose
     EXPECT_EQ(verdict.RefusedCount, 1);
 }
 
+TEST_F(WriteGateReachTest, ALaterDeleteWalksTheCascadesWithoutAskingTheSchemaAgain)
+{
+    deleteFromList(voucher(QStringLiteral("RG-S1")));
+    const qint64 made = voucher(QStringLiteral("RG-S2"));
+    voucher(QStringLiteral("RG-S3"), made);
+    QStringList asked;
+    cnn().Native().SetObserver([&asked](const QString &ASql) {
+        if (ASql.contains(QLatin1String("information_schema"), Qt::CaseInsensitive))
+            asked << ASql;
+    });
+    deleteFromList(made);
+    cnn().Native().SetObserver({});
+    EXPECT_EQ(asked, QStringList{});
+    EXPECT_EQ(vouchers(QStringLiteral("'RG-S1','RG-S2','RG-S3'")), 0);
+}
+
 TEST_F(WriteGateReachTest, ALockSetByAnotherClientWhileTheQuestionIsOpenHoldsTheVoucher)
 {
     qortest::MeanwhileSink meanwhile(sink);
