@@ -144,10 +144,10 @@ private:
     template <class F>
     void WithNumberingType(F AStep);
     bool WriteLines(qint64 AID, bool AStored, int AObjectType, qint64 AObjectID);
-    // A row paying or refunding in its invoice's own currency without a discount: the money
-    // spread over the partner's open items by SettleDebt, the row's invoice named first (AItems:
-    // the items as the rows above left them). The numbered line names the invoice, a line
-    // without a number each further item.
+    // A row paying, refunding or granting a discount in its invoice's own currency: the discount,
+    // then the money, spread over the partner's open items by SettleDebt, the row's invoice named
+    // first (AItems: the items as the rows above left them). The numbered line names the invoice,
+    // a line without a number each further item and each item's discount.
     void WriteSettledRow(qint64 AID, int ALine, int ARow, QList<TDebtItem> &AItems, const QString &AObject,
                          const QString &ALineID, bool AUpdate);
     // The book-currency debt a row's payment and discount move on its invoice (below 0: a refund

@@ -295,7 +295,7 @@ bool TfrmSalePayment::WriteLines(qint64 AID, bool AStored, int AObjectType, qint
         const bool update = storedLines.contains({record->LineID, invoice});
         const TQorDecimal payment = Amount(spPayment, row);
         const TQorDecimal discount = Amount(spDiscount, row);
-        if (PaysInInvoiceCurrency(*record) && !payment.IsZero() && discount.IsZero()) {
+        if (PaysInInvoiceCurrency(*record) && (!payment.IsZero() || !discount.IsZero())) {
             if (!itemsRead) {
                 debtItems = OpenDebtItems(cnn, DebtPartner(), FCurrInfo.DEC);
                 itemsRead = true;
@@ -346,25 +346,42 @@ void TfrmSalePayment::WriteSettledRow(qint64 AID, int ALine, int ARow, QList<TDe
     TQorConnection &cnn = *Connection();
     const int invoice = grdTK->GetCellCardDetails(spInvoice, ARow)->ID;
     const TQorDecimal payment = Amount(spPayment, ARow);
+    const TQorDecimal discount = Amount(spDiscount, ARow);
     const qint64 cash = ebtAccountPayment_ID->SQLLookup()->ID();
     const qint64 debt = ebtAccountDebt_ID->SQLLookup()->ID();
     const qint64 store = ebtStockIssue->SQLLookup()->ID();
-    const bool pays = payment > TQorDecimal();
-    const bool cashOnDebit = FIsReceive == pays;
-    const QString accounts = QStringLiteral("DEBITACCOUNT_ID = ") + id(cashOnDebit ? cash : debt) +
-                             QStringLiteral(",CREDITACCOUNT_ID = ") + id(cashOnDebit ? debt : cash);
-    const QString sign = pays ? QStringLiteral("1") : QStringLiteral("-1");
+    const int bookDecimals = std::max(0, SessionInfo[lrCurrencyDecimals].toInt());
+    // A row of a discount alone moves the debt the discount's way.
+    const bool pays = payment.IsZero() ? discount > TQorDecimal() : payment > TQorDecimal();
+    const auto accounts = [this, debt](qint64 AOther, bool APays) {
+        const bool otherOnDebit = FIsReceive == APays;
+        return QStringLiteral("DEBITACCOUNT_ID = ") + id(otherOnDebit ? AOther : debt) + QStringLiteral(",CREDITACCOUNT_ID = ") +
+               id(otherOnDebit ? debt : AOther);
+    };
+    const auto signOf = [](bool APays) { return APays ? QStringLiteral("1") : QStringLiteral("-1"); };
     const TQorDecimal owed = std::max(RowBalance(*RowRecord(ARow)), TQorDecimal());
-    const TDebtSettlement settlement = SettleDebt(AItems, invoice, AbsoluteAmount(payment), pays, BookRate(),
-                                                  std::max(0, SessionInfo[lrCurrencyDecimals].toInt()), AID);
+    // The discount settles the items as money does, the row's invoice first, and goes before the
+    // money so that it is the row's own invoice it relieves. It is worth what it relieves at each
+    // item's book rate, so it makes no rate difference: 20 USD off an invoice booked at 25,000 are
+    // 500,000 on the discount account, whatever the day's rate.
+    const bool discountPays = discount > TQorDecimal();
+    const TDebtSettlement relief = discount.IsZero() ? TDebtSettlement{}
+                                                     : SettleDebt(AItems, invoice, AbsoluteAmount(discount), discountPays,
+                                                                  BookRate(), bookDecimals, AID);
+    const TDebtSettlement settlement = payment.IsZero() ? TDebtSettlement{}
+                                                        : SettleDebt(AItems, invoice, AbsoluteAmount(payment), pays,
+                                                                     BookRate(), bookDecimals, AID);
     // The numbered line names the row's invoice, which it shows again when the voucher is
-    // opened: it keeps the money in ITEMSAMOUNT and posts what the invoice's own part moves.
+    // opened: it keeps the money in ITEMSAMOUNT, the discount in DISCOUNTAMOUNT, and posts what
+    // the money moves on the invoice's own part.
     TQorDecimal named;
     for (const TDebtPart &part : settlement.Parts)
         if (part.Item == invoice)
             named = part.Posted;
+    const QString cashAccounts = accounts(cash, pays);
+    const QString sign = signOf(pays);
     const QStringList set{QStringLiteral("LINE = ") + QString::number(ALine),
-                          accounts,
+                          cashAccounts,
                           QStringLiteral("ABS = ") + sign,
                           QStringLiteral("INVOICEHEADER2_ID = ") + id(invoice),
                           QStringLiteral("ITEMSAMOUNT = ") + AbsoluteAmount(TQorDecimal::Mul(payment, FCurrInfo.RATE)).ToString(),
@@ -372,7 +389,7 @@ void TfrmSalePayment::WriteSettledRow(qint64 AID, int ALine, int ARow, QList<TDe
                           QStringLiteral("AMOUNT2 = ") + named.ToString(),
                           QStringLiteral("STOCK_ID = ") + id(store),
                           QStringLiteral("STOCKISSUE_ID = ") + id(store),
-                          QStringLiteral("DISCOUNTAMOUNT = 0"),
+                          QStringLiteral("DISCOUNTAMOUNT = ") + TQorDecimal::Mul(discount, FCurrInfo.RATE).ToString(),
                           AObject,
                           QStringLiteral("INVOICEHEADER_ID = ") + id(AID)};
     QString sql = VoucherRowSql(kLines, AUpdate, set);
@@ -382,7 +399,7 @@ void TfrmSalePayment::WriteSettledRow(qint64 AID, int ALine, int ARow, QList<TDe
     cnn.ExecuteDirect(sql);
     for (const TDebtPart &part : settlement.Parts) {
         if (part.Item != invoice)
-            cnn.ExecuteDirect(unnumberedLineSql(accounts, sign, int(part.Item), part.Posted, AObject, store, AID));
+            cnn.ExecuteDirect(unnumberedLineSql(cashAccounts, sign, int(part.Item), part.Posted, AObject, store, AID));
         if (part.Cut > TQorDecimal())
             WriteRateDifference(AID, int(part.Item), -part.Cut, !pays, AObject, store);
         if (part.Item == 0 && pays)
@@ -390,6 +407,10 @@ void TfrmSalePayment::WriteSettledRow(qint64 AID, int ALine, int ARow, QList<TDe
     }
     if (settlement.Excess > TQorDecimal())
         WriteRateDifference(AID, invoice, settlement.Excess, !pays, AObject, store);
+    const QString discountAccounts = accounts(ebtAccountDiscount_ID->SQLLookup()->ID(), discountPays);
+    for (const TDebtPart &part : relief.Parts)
+        cnn.ExecuteDirect(unnumberedLineSql(discountAccounts, signOf(discountPays), int(part.Item), part.Book, AObject, store,
+                                            AID));
 }
 
 TQorDecimal TfrmSalePayment::DebtMoved(const TInvoicePaymentRow &ARow, const TQorDecimal &ASettled) const

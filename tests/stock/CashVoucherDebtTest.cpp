@@ -529,3 +529,67 @@ TEST_F(CashVoucherDebtTest, TheInvoiceNamedOnThePaymentFormIsRelievedFirst)
         EXPECT_EQ(proposed(side, 1102), QStringLiteral("500"));
     }
 }
+
+// A row in dollars with a discount on the receipt form settles by the same rule as money: the
+// discount relieves the row's invoice first at its book rate, then the money the items that still
+// owe. S1 1,000 USD at 25,000, S2 1,000 USD at 25,200; S1's row at 25,500:
+// - 1,480 paid with 20 of discount: the discount 20 × 25,000 = 500,000; the money 1,480 × 25,500
+//   = 37,740,000 relieves S1's other 980 × 25,000 = 24,500,000 and 500 of S2 × 25,200 =
+//   12,600,000, 37,100,000, and is worth 640,000 more (515 on a receipt, 635 on a payment to the
+//   supplier); 131 credited 500,000 + 37,100,000 = 37,600,000; S2 then owes 500;
+// - a discount of 20 alone on S2's row: 20 × 25,200 = 504,000, no money and no rate difference;
+//   S2 then owes 980.
+// The supplier's discount is the mirror: 331 debited, the discount account credited.
+TEST_F(CashVoucherDebtTest, ADiscountOnTheReceiptFormRelievesItsInvoiceAtItsBookRate)
+{
+    const QString discount = Scalar(QStringLiteral("SELECT CODE FROM tblaccount WHERE ID = 23")).toString();
+    const struct
+    {
+        const char *name;
+        qint64 invoice;
+        const char *paid, *discount;
+        QStringList customer, supplier; // debit/credit by code, amount, money moved
+        qint64 relieved;                // 131 credited, 331 debited
+        const char *s2Owes;
+    } cases[] = {
+        {"paid beyond its invoice with a discount", 1101, "1480", "20",
+         {QStringLiteral("111/131 24500000 37740000"), QStringLiteral("111/131 12600000 12600000"),
+          QStringLiteral("111/515 640000 640000"), discount + QStringLiteral("/131 500000 500000")},
+         {QStringLiteral("331/111 24500000 37740000"), QStringLiteral("331/111 12600000 12600000"),
+          QStringLiteral("635/111 640000 640000"), QStringLiteral("331/") + discount + QStringLiteral(" 500000 500000")},
+         37600000, "500"},
+        {"a discount alone", 1102, "0", "20",
+         {QStringLiteral("111/131 0 0"), discount + QStringLiteral("/131 504000 504000")},
+         {QStringLiteral("331/111 0 0"), QStringLiteral("331/") + discount + QStringLiteral(" 504000 504000")}, 504000, "980"},
+    };
+    for (const auto &c : cases)
+        for (const bool receipt : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (receipt ? ", customer" : ", supplier"));
+            SetUp();
+            const Side side = sideOf(receipt);
+            dollarDebt(side, 1101, "S1", 1, receipt ? 5 : 1, 1000, 25000);
+            dollarDebt(side, 1102, "S2", 2, receipt ? 5 : 1, 1000, 25200);
+            sink.clear();
+            auto form = paymentForm(side, c.invoice, "25500");
+            form->ebtAccountDiscount_ID->SQLLookup()->SetID(23);
+            for (const auto &[column, text] : {std::pair{int(spPayment), c.paid}, std::pair{int(spDiscount), c.discount}}) {
+                form->grdTK->HideInplaceEdit();
+                form->grdTK->SetCells(column, 1, QString::fromLatin1(text));
+                form->grdTK->EditCellDone(column, 1);
+            }
+            form->InvoiceRecord()->RecordButton()->click();
+            ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+            const qint64 v = lastVoucher();
+            EXPECT_EQ(byCode(v), receipt ? c.customer : c.supplier);
+            EXPECT_EQ(moved(v, receipt ? "131" : "331"), (receipt ? -1 : 1) * c.relieved);
+            EXPECT_EQ(proposed(side, 1102), QString::fromLatin1(c.s2Owes));
+            // Reopened, the row shows what was typed; saved again, it writes the same lines.
+            auto stored = open<TfrmSalePayment>(side.paymentCommand, v);
+            EXPECT_EQ(stored->Amount(spPayment, 1).ToString(), QString::fromLatin1(c.paid));
+            EXPECT_EQ(stored->Amount(spDiscount, 1).ToString(), QString::fromLatin1(c.discount));
+            stored->grdTK->SetIsDirty(true);
+            stored->InvoiceRecord()->RecordButton()->click();
+            ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+            EXPECT_EQ(byCode(v), receipt ? c.customer : c.supplier);
+        }
+}
