@@ -7,6 +7,7 @@
 #include "db/QorCostItems.h"
 #include "db/QorDBUtils.h"
 #include "db/QorStoreSides.h"
+#include "framework/QorWriteGate.h"
 #include "platform/core/QorError.h"
 #include "shell/QorLoginLookups.h"
 #include "shell/QorSessionInfo.h"
@@ -147,6 +148,59 @@ void writeOpeningLine(TQorConnection &cnn, const OpeningVoucher &AVoucher, const
     }
 }
 
+// Writes the opening vouchers of the new period (CurrentPeriodID while the run writes), one per
+// stock and object, with their lines.
+void writeOpeningVouchers(TQorConnection &AConnection, const std::vector<TOpeningLine> &ALines, const QString &AOpeningDate,
+                          TQorProgress *AProgress)
+{
+    if (AProgress)
+        AProgress->SetMax(int(ALines.size()));
+    TQorCardDetails statusCard;
+    statusCard.TABLENAME = QStringLiteral("tblinvoiceheader");
+    const int currency = SessionInfo[lrCurrencyID].toInt();
+    OpeningVoucher voucher;
+    int n = 0;
+    for (const TOpeningLine &line : ALines) {
+        ++n;
+        if (AProgress)
+            AProgress->SetPosition(n);
+        if (voucher.ID == 0 || line.Stock != voucher.Stock || line.Object != voucher.Object
+            || line.ObjectType != voucher.ObjectType) {
+            finishOpeningVoucher(AConnection, voucher);
+            const QString code = GetNewVoucherCode(AConnection, CurrentPeriodID, kOpeningStock,
+                                                   QStringLiteral("tblinvoiceheader"), QString(), QStringLiteral("CODE"),
+                                                   QString(), 8);
+            // The number and the name are texts of the user's: joined, never read as format places.
+            AConnection.ExecuteDirect(
+                QStringLiteral("INSERT INTO tblinvoiceheader SET NAME = 'Tồn đầu kho: [") + StrToSqlStr(code, false) + u']'
+                + (line.ObjectName.isEmpty() ? QString() : u' ' + StrToSqlStr(line.ObjectName, false))
+                + QStringLiteral("',CODE = '") + StrToSqlStr(code, false)
+                + QStringLiteral("',BILLDATE = %1,POSTEDDATE = %1,DEBITACCOUNT_ID = %2,CREDITACCOUNT_ID = NULL,"
+                                 "S_P_PERSON_ID = NULL,STOCK_ID = %3,TRANSTYPE_ID = %4,SCREENTYPE_ID = %5,OBJECTTYPE_ID = %6,"
+                                 "OBJECT_ID = %7,JOB_ID = %8,STATUS_ID = %9")
+                      .arg(AOpeningDate, QString::number(kGoodsAccount), idSql(line.Stock), QString::number(kOpeningStock),
+                           QString::number(kOpeningScreen), idSql(line.ObjectType), idSql(line.Object), idSql(line.Job),
+                           QString::number(kApproved))
+                + QStringLiteral(",CURRENCY_ID = ") + idSql(currency) + QStringLiteral(",REF_BILL_TEXT = '")
+                + kCarriedReference + u'\'' + GetTransStampSQL(false));
+            voucher.ID = GetLastInsertID(AConnection);
+            voucher.Code = code;
+            voucher.Stock = line.Stock;
+            voucher.Object = line.Object;
+            voucher.ObjectType = line.ObjectType;
+            voucher.Line = 1;
+            SetTransStatus(AConnection, statusCard, int(voucher.ID), kApproved, true);
+        }
+        if (!line.Qty.IsZero() || !line.Value.IsZero())
+            writeOpeningLine(AConnection, voucher, line);
+        voucher.Total += line.Value;
+        ++voucher.Line;
+        if (AProgress)
+            AProgress->ProcessEvents();
+    }
+    finishOpeningVoucher(AConnection, voucher);
+}
+
 } // namespace
 
 QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, const QDateTime &ANewStart)
@@ -229,7 +283,7 @@ QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, 
 }
 
 bool CarryOverToNewPeriod(TQorConnection &AConnection, int ANewPeriodID, TCarryOverOptions AOptions,
-                          const QDateTime &AOldStart, const QDateTime &ANewStart, TQorProgress *AProgress)
+                          const QDateTime &AOldStart, const QDateTime &ANewStart, TQorProgress *AProgress, int ACommandID)
 {
     const bool byObject = AOptions & coSplitByObject;
     const bool byJob = AOptions & coSplitByJob;
@@ -246,65 +300,39 @@ bool CarryOverToNewPeriod(TQorConnection &AConnection, int ANewPeriodID, TCarryO
     // opening stock form named "Tồn đầu kho: [number] - store" and dated the same day. A run
     // marks its vouchers by their reference; one written before the mark is known by its name,
     // the number in brackets alone or followed by an object's name.
-    AConnection.ExecuteDirect(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID = %1 AND COMPANY_ID = %2 AND "
-                                             "TRANSTYPE_ID = %3 AND SCREENTYPE_ID = %4 AND POSTEDDATE = %5 AND (REF_BILL_TEXT "
-                                             "= '%6' OR (IFNULL(REF_BILL_TEXT, '') = '' AND (NAME = CONCAT('Tồn đầu kho: [', "
-                                             "CODE, ']') OR (LEFT(NAME, CHAR_LENGTH(CODE) + 16) = CONCAT('Tồn đầu kho: [', "
-                                             "CODE, '] ') AND LEFT(NAME, CHAR_LENGTH(CODE) + 18) <> CONCAT('Tồn đầu kho: [', "
-                                             "CODE, '] - ')))))")
-                                  .arg(ANewPeriodID)
-                                  .arg(CurrentCompanyID)
-                                  .arg(kOpeningStock)
-                                  .arg(kOpeningScreen)
-                                  .arg(openingDate, kCarriedReference));
+    // Each is replaced only when it may be deleted, as from its list (the command's right, its
+    // maker, its own lock and its period's, the vouchers made from it): one held refuses the run.
+    TQorWriteRequest replaced =
+        WriteRequestForCommand(AConnection, ACommandID, QStringLiteral("tblinvoiceheader"), TQorWriteAction::Delete);
+    replaced.Voucher = true;
+    replaced.IdsSql = QStringLiteral("SELECT ID FROM tblinvoiceheader WHERE PERIOD_ID = %1 AND COMPANY_ID = %2 AND "
+                                     "TRANSTYPE_ID = %3 AND SCREENTYPE_ID = %4 AND POSTEDDATE = %5 AND (REF_BILL_TEXT "
+                                     "= '%6' OR (IFNULL(REF_BILL_TEXT, '') = '' AND (NAME = CONCAT('Tồn đầu kho: [', "
+                                     "CODE, ']') OR (LEFT(NAME, CHAR_LENGTH(CODE) + 16) = CONCAT('Tồn đầu kho: [', "
+                                     "CODE, '] ') AND LEFT(NAME, CHAR_LENGTH(CODE) + 18) <> CONCAT('Tồn đầu kho: [', "
+                                     "CODE, '] - ')))))")
+                          .arg(ANewPeriodID)
+                          .arg(CurrentCompanyID)
+                          .arg(kOpeningStock)
+                          .arg(kOpeningScreen)
+                          .arg(openingDate, kCarriedReference);
+    // The new vouchers go into the new period, which must be open to them.
+    TQorWriteRequest opening =
+        WriteRequestForCommand(AConnection, ACommandID, QStringLiteral("tblinvoiceheader"), TQorWriteAction::Insert);
+    opening.Voucher = true;
+    opening.PeriodID = ANewPeriodID;
+    opening.LockRows = true;
 
-    if (AProgress)
-        AProgress->SetMax(int(lines.size()));
-    TQorCardDetails statusCard;
-    statusCard.TABLENAME = QStringLiteral("tblinvoiceheader");
-    const int currency = SessionInfo[lrCurrencyID].toInt();
-    OpeningVoucher voucher;
-    int n = 0;
-    for (const TOpeningLine &line : lines) {
-        ++n;
-        if (AProgress)
-            AProgress->SetPosition(n);
-        if (voucher.ID == 0 || line.Stock != voucher.Stock || line.Object != voucher.Object
-            || line.ObjectType != voucher.ObjectType) {
-            finishOpeningVoucher(AConnection, voucher);
-            const QString code = GetNewVoucherCode(AConnection, CurrentPeriodID, kOpeningStock,
-                                                   QStringLiteral("tblinvoiceheader"), QString(), QStringLiteral("CODE"),
-                                                   QString(), 8);
-            // The number and the name are texts of the user's: joined, never read as format places.
+    const bool carried = RunGatedWrite(AConnection, replaced, TQorGatePass::AllOrNothing, [&](const TQorWriteVerdict &APassed) {
+        if (const TQorWriteVerdict into = CheckWrite(AConnection, opening); !into.Passed())
+            throw TQorWriteRefused(into);
+        if (!APassed.Allowed.isEmpty())
             AConnection.ExecuteDirect(
-                QStringLiteral("INSERT INTO tblinvoiceheader SET NAME = 'Tồn đầu kho: [") + StrToSqlStr(code, false) + u']'
-                + (line.ObjectName.isEmpty() ? QString() : u' ' + StrToSqlStr(line.ObjectName, false))
-                + QStringLiteral("',CODE = '") + StrToSqlStr(code, false)
-                + QStringLiteral("',BILLDATE = %1,POSTEDDATE = %1,DEBITACCOUNT_ID = %2,CREDITACCOUNT_ID = NULL,"
-                                 "S_P_PERSON_ID = NULL,STOCK_ID = %3,TRANSTYPE_ID = %4,SCREENTYPE_ID = %5,OBJECTTYPE_ID = %6,"
-                                 "OBJECT_ID = %7,JOB_ID = %8,STATUS_ID = %9")
-                      .arg(openingDate, QString::number(kGoodsAccount), idSql(line.Stock), QString::number(kOpeningStock),
-                           QString::number(kOpeningScreen), idSql(line.ObjectType), idSql(line.Object), idSql(line.Job),
-                           QString::number(kApproved))
-                + QStringLiteral(",CURRENCY_ID = ") + idSql(currency) + QStringLiteral(",REF_BILL_TEXT = '")
-                + kCarriedReference + u'\'' + GetTransStampSQL(false));
-            voucher.ID = GetLastInsertID(AConnection);
-            voucher.Code = code;
-            voucher.Stock = line.Stock;
-            voucher.Object = line.Object;
-            voucher.ObjectType = line.ObjectType;
-            voucher.Line = 1;
-            SetTransStatus(AConnection, statusCard, int(voucher.ID), kApproved, true);
-        }
-        if (!line.Qty.IsZero() || !line.Value.IsZero())
-            writeOpeningLine(AConnection, voucher, line);
-        voucher.Total += line.Value;
-        ++voucher.Line;
-        if (AProgress)
-            AProgress->ProcessEvents();
-    }
-    finishOpeningVoucher(AConnection, voucher);
-    if (!SetCompanyPeriod(AConnection, ANewPeriodID))
+                QStringLiteral("DELETE FROM tblinvoiceheader WHERE ID IN (%1)").arg(IdListText(APassed.Allowed)));
+        writeOpeningVouchers(AConnection, lines, openingDate, AProgress);
+        return SetCompanyPeriod(AConnection, ANewPeriodID);
+    });
+    if (!carried)
         return false;
     ReadSysSettings();
     period.Keep();

@@ -9,15 +9,21 @@
 // sends them back to their supplier, as the old one would have (shell/QorCarryOverLines.h).
 // Only stock is carried over; account and object balances are not.
 //
-// The run is all or nothing: it writes inside the caller's transaction and raises on the first
-// line the server refuses, naming it, so that the caller rolls every voucher of the run back. It
-// keeps no state between runs and may be run again from the start after a rollback. Opening
-// vouchers an earlier carry-over wrote into the new period are replaced, never doubled.
+// The run is all or nothing: it writes inside the caller's transaction (or one of its own when
+// none is open) and raises on the first line the server refuses, naming it, so that every voucher
+// of the run is rolled back. It keeps no state between runs and may be run again from the start
+// after a rollback. Opening vouchers an earlier carry-over wrote into the new period are
+// replaced, never doubled, each only where the write gate lets the user delete it, checked in
+// the run's transaction with the vouchers read FOR UPDATE; the new period's lock is read there
+// too. One held refuses the whole run (TQorWriteRefused in the caller's transaction).
 #include "db/QorDatabase.h"
 #include "db/QorProgress.h"
 
 #include <QDateTime>
 #include <QString>
+
+// The carry-over's command in the menu.
+inline constexpr int kCarryOverCommandID = 120;
 
 enum TCarryOverOption : int { coDeleteOpening = 1, coSplitByObject = 2, coSplitByJob = 4 };
 using TCarryOverOptions = int;
@@ -35,5 +41,8 @@ QString GetCarryOverSQL(TCarryOverOptions AOptions, const QDateTime &AOldStart, 
 // (numbers and stamps belong to it) and after a true answer; otherwise the old one again.
 // AProgress, when given, gets the number of rows as its maximum, a position per row and a chance
 // to process events after each.
+// ACommandID is the command that runs it: the signed-in user's rights for it govern what is
+// replaced and written.
 bool CarryOverToNewPeriod(TQorConnection &AConnection, int ANewPeriodID, TCarryOverOptions AOptions,
-                          const QDateTime &AOldStart, const QDateTime &ANewStart, TQorProgress *AProgress);
+                          const QDateTime &AOldStart, const QDateTime &ANewStart, TQorProgress *AProgress,
+                          int ACommandID = kCarryOverCommandID);

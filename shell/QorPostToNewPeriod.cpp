@@ -185,7 +185,7 @@ bool TfrmPostToNewPeriod::DoRecordData()
         progress.SetPrefix(QStringLiteral("Đang thực hiện... "));
         progress.SetShowPercent(true);
         return CarryOverToNewPeriod(*Connection(), newPeriod, options, QDateTime(dedBeginDate->Value(), QTime()),
-                                    QDateTime(dedNewDate->Value(), QTime()), &progress);
+                                    QDateTime(dedNewDate->Value(), QTime()), &progress, CardDetails().CommandInfo.COMMAND_ID);
     });
     return FCarried;
 }

@@ -10,6 +10,7 @@
 #include "controls/QorEditBtn.h"
 #include "controls/QorSQLLookup.h"
 #include "db/QorCostItems.h"
+#include "framework/QorWriteGate.h"
 #include "platform/ini/IniFile.h"
 #include "shell/QorCarryOver.h"
 #include "shell/QorPostToNewPeriod.h"
@@ -370,6 +371,75 @@ TEST_F(CarryOverTest, AnOpeningVoucherThatMayNotBeDeletedHoldsTheCarryOver)
     EXPECT_EQ(companyPeriod(1), 31) << sink.last().text.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE ID = 9301")).toInt(), 0);
     EXPECT_EQ(openingVouchers().size(), 2);
+}
+
+// Run again, the carry-over replaces what its earlier run wrote only where each voucher may be
+// deleted: a carried voucher locked, or a locked voucher made from one, holds the whole run with
+// the lock's message (naming the voucher made from it), the earlier vouchers and the company's
+// period as they were. Released, the run replaces them.
+TEST_F(CarryOverTest, AnEarlierCarriedVoucherThatMayNotBeDeletedHoldsTheRunAgain)
+{
+    const QString locked = QStringLiteral("Kỳ làm việc đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được.");
+    const QString carriedIds = QStringLiteral("SELECT GROUP_CONCAT(ID ORDER BY ID) FROM tblinvoiceheader WHERE PERIOD_ID = 31 "
+                                              "AND REF_BILL_TEXT = 'Chuyển kỳ'");
+    const struct
+    {
+        const char *what;
+        const char *hold;
+        const char *release;
+        QString said;
+    } holds[] = {
+        {"a carried voucher locked", "UPDATE tblinvoiceheader SET ISLOCKED = 1 WHERE PERIOD_ID = 31 AND STOCK_ID = 72",
+         "UPDATE tblinvoiceheader SET ISLOCKED = 0 WHERE PERIOD_ID = 31", locked},
+        {"a locked voucher made from one",
+         "INSERT INTO tblinvoiceheader (ID, CODE, NAME, COMPANY_ID, PERIOD_ID, TRANSTYPE_ID, ISLOCKED, INVOICELINK_ID) SELECT 9302, "
+         "'XK-TU-TD', 'Xuất từ tồn đầu', 1, 31, 2, 1, ID FROM tblinvoiceheader WHERE PERIOD_ID = 31 AND STOCK_ID = 72",
+         "UPDATE tblinvoiceheader SET ISLOCKED = 0 WHERE ID = 9302", locked + QStringLiteral("\r\nChứng từ liên quan: XK-TU-TD.")},
+    };
+    // Back in the old period with the suite's settings, which the company's load reads anew.
+    const auto backInTheOldPeriod = [&] {
+        Exec(QStringLiteral("UPDATE tblcompany SET PERIOD_ID = 1 WHERE ID = 1"));
+        LoadCompanyInfo(cnn.get());
+        UseTransApproval = true;
+        SessionInfo[lrAllowUnitCalc] = true;
+        SessionInfo[lrPackageMethod] = false;
+        SessionInfo[lrAllowLocation] = false;
+    };
+    for (const auto &h : holds) {
+        SCOPED_TRACE(h.what);
+        ASSERT_TRUE(CarryOverToNewPeriod(*cnn, 31, 0, kOldStart, kNewStart, nullptr));
+        backInTheOldPeriod();
+        ASSERT_EQ(CurrentPeriodID, 1);
+        Exec(QString::fromUtf8(h.hold));
+        const QVariant before = Scalar(carriedIds);
+        openCard();
+        sink.clear();
+        save();
+        EXPECT_EQ(sink.last().text, h.said);
+        EXPECT_EQ(Scalar(carriedIds), before);
+        EXPECT_EQ(companyPeriod(1), 1);
+        EXPECT_EQ(CurrentPeriodID, 1);
+
+        Exec(QString::fromUtf8(h.release));
+        sink.clear();
+        save();
+        EXPECT_EQ(companyPeriod(1), 31) << sink.last().text.toStdString();
+        EXPECT_NE(Scalar(carriedIds), before);
+        EXPECT_EQ(openingVouchers(), (QStringList{QStringLiteral("71|-|-|3|1320"), QStringLiteral("72|-|-|3|240.01")}));
+        Exec(QStringLiteral("DELETE FROM tblinvoiceheader WHERE PERIOD_ID = 31"));
+        backInTheOldPeriod();
+    }
+}
+
+// The run reads the new period's lock itself, inside its transaction, whoever called it: a
+// locked new period is refused and nothing is written.
+TEST_F(CarryOverTest, ALockedNewPeriodRefusesTheRunItself)
+{
+    EXPECT_THROW(CarryOverToNewPeriod(*cnn, 32, 0, kOldStart, kNewStart, nullptr), TQorWriteRefused);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE PERIOD_ID = 32")).toInt(), 0);
+    EXPECT_EQ(companyPeriod(1), 1);
+    EXPECT_EQ(CurrentPeriodID, 1);
+    EXPECT_FALSE(cnn->InTransaction());
 }
 
 TEST_F(CarryOverTest, Screenshot)
