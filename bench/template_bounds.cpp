@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -66,7 +67,9 @@ struct Case
     std::function<QString()> xml;
     std::function<std::unique_ptr<dac::DataSet>()> rows;   // bound as "frxRows" when given
     std::function<std::unique_ptr<dac::DataSet>()> masters = {};   // bound as "frxMaster" when given
-    std::function<void(const QString &folder)> files = {};   // put beside the template before the clock starts
+    // Put beside the template by the benchmark itself, so that what making them takes is no part of
+    // the case's peak.
+    std::function<void(const QString &folder)> files = {};
     // Instead of printing it: the template written to a file, opened in the designer, one memo
     // moved, and saved.
     bool designer = false;
@@ -103,12 +106,15 @@ std::unique_ptr<dac::DataSet> Masters(int count)
     return Rows({QStringLiteral("K")}, {}, count, [](int i) { return QVariantList{QString::number(i)}; });
 }
 
-// A PNG of noise that packs to about 60 MB (4,500 × 4,500 pixels): no picture file is larger than 64 MB.
-void NoisePng(const QString &path)
+// A PNG of noise that packs to about 60 MB (4,500 × 4,500 pixels): no picture file is larger than
+// 64 MB. With noiseRows, only that many rows are noise and the rest one colour: 7,000 × 7,000
+// pixels with 1,900 rows of noise pack to about 40 MB and open to 196 MB.
+void NoisePng(const QString &path, int side = 4500, int noiseRows = -1)
 {
-    QImage image(4500, 4500, QImage::Format_RGB888);
+    QImage image(side, side, QImage::Format_RGB888);
+    image.fill(QColor(30, 120, 200));
     quint32 state = 2463534242u;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < (noiseRows < 0 ? image.height() : noiseRows); ++y) {
         uchar *line = image.scanLine(y);
         for (int x = 0; x < image.width() * 3; ++x) {
             state ^= state << 13;
@@ -119,7 +125,7 @@ void NoisePng(const QString &path)
     }
     QFile out(path);
     if (out.open(QIODevice::WriteOnly))
-        image.save(&out, "PNG", 100);
+        image.save(&out, "PNG", noiseRows < 0 ? 100 : -1);   // all noise: stored, as it would not pack
 }
 
 // count pictures naming one file beside the template, spelled three ways.
@@ -130,6 +136,25 @@ QString PicturesOfOneFile(int count)
     for (int i = 0; i < count; ++i)
         objects += QStringLiteral(R"(<Picture name="P%1" x="%2" y="%2" w="300" h="300" file="%3"/>)").arg(i).arg(i % 50 * 5).arg(spellings[i % 3]);
     return objects;
+}
+
+// count pictures side by side, each naming a file of its own: p1.png, p2.png, ...
+QString PicturesOfFiles(int count)
+{
+    QString objects;
+    for (int i = 1; i <= count; ++i)
+        objects += QStringLiteral(R"(<Picture name="P%1" x="%2" y="%3" w="300" h="300" file="p%1.png"/>)").arg(i).arg(i % 2 * 350).arg((i - 1) / 2 * 310);
+    return objects;
+}
+
+// count PNG files of 7,000 × 7,000 pixels, about 40 MB each.
+std::function<void(const QString &)> NoiseFiles(int count)
+{
+    return [count](const QString &folder) {
+        NoisePng(folder + QStringLiteral("/p1.png"), 7000, 1900);
+        for (int i = 2; i <= count; ++i)
+            QFile::copy(folder + QStringLiteral("/p1.png"), folder + QStringLiteral("/p%1.png").arg(i));
+    };
 }
 
 QString CrossTab(int width = 700)
@@ -219,6 +244,8 @@ std::vector<Case> Cases()
          [] { return Template(Title(PicturesOfOneFile(20))); }, {}, {}, [](const QString &folder) { NoisePng(folder + QStringLiteral("/a.png")); }},
         {QStringLiteral("2: 120 pictures naming one 60 MB PNG three ways"),
          [] { return Template(Title(PicturesOfOneFile(120))); }, {}, {}, [](const QString &folder) { NoisePng(folder + QStringLiteral("/a.png")); }},
+        {QStringLiteral("5: six pictures of 40 MB, each a file of its own"), [] { return Template(Title(PicturesOfFiles(6))); }, {}, {}, NoiseFiles(6)},
+        {QStringLiteral("5: seven pictures of 40 MB (past the pictures' 256 MB)"), [] { return Template(Title(PicturesOfFiles(7))); }, {}, {}, NoiseFiles(7)},
         {QStringLiteral("4: chart 200 series × 2,000 points"),
          [] { return Template(Title(Chart(QStringLiteral(R"(<Series kind="line" field="V"/>)").repeated(200)))); }, points(2000)},
         {QStringLiteral("4: three charts 200 series × 2,000 points"),
@@ -266,15 +293,14 @@ long PeakKilobytes()
 }
 
 // Runs one case in this process: "milliseconds;peak kB;pages or the refusal".
-int RunCase(int index)
+// folder: the template's folder, holding the case's files.
+int RunCase(int index, const QString &folder)
 {
     const Case c = Cases().at(size_t(index));
     const QString xml = c.xml();
     std::unique_ptr<dac::DataSet> rows = c.rows ? c.rows() : nullptr;
     std::unique_ptr<dac::DataSet> masters = c.masters ? c.masters() : nullptr;
-    QTemporaryDir dir;
-    if (c.files)
-        c.files(dir.path());
+    const QDir dir(folder);
     QElapsedTimer timer;
     QString outcome;
     if (c.designer) {
@@ -336,14 +362,23 @@ int RunCase(int index)
 int main(int argc, char **argv)
 {
     const std::unique_ptr<QApplication> app = qorbench::OffscreenApplication(argc, argv);
+    if (argc > 3 && QByteArray(argv[1]) == "--files") {
+        Cases().at(size_t(QByteArray(argv[2]).toInt())).files(QString::fromLocal8Bit(argv[3]));
+        return 0;
+    }
     if (argc > 2 && QByteArray(argv[1]) == "--case")
-        return RunCase(QByteArray(argv[2]).toInt());
+        return RunCase(QByteArray(argv[2]).toInt(), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QDir::tempPath());
     const int only = argc > 1 ? QByteArray(argv[1]).toInt() : -1;
     const std::vector<Case> cases = Cases();
     QTextStream out(stdout);
     const auto run = [&](int index, double &ms, double &mb, QString &outcome) {
+        // The files are made by a process of their own too: a child of a process that grew to make
+        // them would start at that size.
+        QTemporaryDir folder;
+        if (cases[size_t(index)].files)
+            QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--files"), QString::number(index), folder.path()});
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), QString::number(index)});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), QString::number(index), folder.path()});
         child.waitForFinished(600000);
         const QStringList parts = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(u';');
         ms = parts.value(0).toDouble();

@@ -49,14 +49,27 @@ QImage ReportPictures::FromBytes(const QByteArray &bytes, const QSizeF &size, bo
     return AtSize(m_decoded[bytes], bytes, size, keepAspect, objectName);
 }
 
+QSize ReportPictures::Room(const QSizeF &size)
+{
+    return QSize(std::max(1, int(std::ceil(std::clamp(size.width(), 0.0, 1e5) * PicturePixelsPerUnit))),
+                 std::max(1, int(std::ceil(std::clamp(size.height(), 0.0, 1e5) * PicturePixelsPerUnit))));
+}
+
+const QImage *ReportPictures::Kept(const Sizes &sizes, const QSizeF &size)
+{
+    const QSize room = Room(size);
+    for (const auto &[at, image] : sizes)
+        if (at == room)
+            return &image;
+    return nullptr;
+}
+
 QImage ReportPictures::AtSize(Sizes &sizes, const QByteArray &bytes, const QSizeF &size, bool keepAspect, const QString &objectName)
 {
     // The room the picture prints in, at the resolution kept; a picture smaller keeps its own.
-    const QSize room(std::max(1, int(std::ceil(std::clamp(size.width(), 0.0, 1e5) * PicturePixelsPerUnit))),
-                     std::max(1, int(std::ceil(std::clamp(size.height(), 0.0, 1e5) * PicturePixelsPerUnit))));
-    for (const auto &[at, image] : sizes)
-        if (at == room)
-            return image;
+    if (const QImage *kept = Kept(sizes, size); kept)
+        return *kept;
+    const QSize room = Room(size);
     QImage image = Decode(bytes, room, keepAspect, objectName);
     Count(image, objectName);
     sizes.append({room, image});
@@ -130,20 +143,25 @@ QImage ReportPictures::FromFile(const QString &file, const QSizeF &size, bool ke
     if (path->isEmpty())
         return {};
     auto it = m_files.find(*path);
-    if (it == m_files.end()) {
-        QByteArray bytes = FileBytes(*path, file, objectName);
-        // The bytes are held while the report is prepared (another size of the picture is decoded
-        // from them): they count as the pictures do.
-        m_used += bytes.size();
-        if (m_used > m_budget)
+    const bool firstRead = it == m_files.end();
+    if (firstRead)
+        it = m_files.insert(*path, ReadFile{});
+    if (const QImage *kept = Kept(it->sizes, size); kept)
+        return *kept;
+    // The file's bytes are held only while its picture is decoded: six files of 40 MB are one of
+    // them at a time, not 240 MB until the report is laid out. Another size of the picture reads
+    // the file again; the bytes read count once a file into the budget, as weighed before.
+    const QByteArray bytes = FileBytes(*path, file, objectName);
+    if (firstRead) {
+        m_read += bytes.size();
+        if (m_read > m_budget)
             throw qor::Error(QStringLiteral("Các tệp ảnh và các ảnh của mẫu in cần hơn %1 MB bộ nhớ: quá nhiều để in (đến tệp \"%2\" "
                                             "của đối tượng \"%3\").")
                                  .arg(Megabytes(m_budget), file, objectName));
-        it = m_files.insert(*path, ReadFile{std::move(bytes), {}});
     }
-    if (it->bytes.isEmpty())
+    if (bytes.isEmpty())
         return {};
-    return AtSize(it->sizes, it->bytes, size, keepAspect, objectName);
+    return AtSize(it->sizes, bytes, size, keepAspect, objectName);
 }
 
 // A relative name is the file of the first folder that holds one by that name. A name that leads

@@ -47,6 +47,10 @@ public:
 
 private:
     using Sizes = QList<std::pair<QSize, QImage>>;
+    // The pixels a picture printed at size report units is kept at, at most.
+    static QSize Room(const QSizeF &size);
+    // The picture kept at that size; null when there is none yet.
+    static const QImage *Kept(const Sizes &sizes, const QSizeF &size);
     QImage Decode(const QByteArray &bytes, const QSize &room, bool keepAspect, const QString &objectName);
     // The picture of bytes at room from sizes, decoded and added when not there yet.
     QImage AtSize(Sizes &sizes, const QByteArray &bytes, const QSizeF &size, bool keepAspect, const QString &objectName);
@@ -56,17 +60,17 @@ private:
 
     QStringList m_folders;
     qint64 m_budget;
-    qint64 m_used = 0;
+    qint64 m_used = 0;   // by the pictures kept
+    qint64 m_read = 0;   // by the files read, each once
     // Decoded pictures by their bytes, at each size asked for: the same picture on every row,
     // or copied into many objects, is decoded and held once.
     QHash<QByteArray, Sizes> m_decoded;
     struct ReadFile
     {
-        QByteArray bytes;
         Sizes sizes;
     };
     QHash<QString, QString> m_paths;     // the canonical path of each name the template gives
-    QHash<QString, ReadFile> m_files;    // by canonical path
+    QHash<QString, ReadFile> m_files;    // by canonical path: the sizes decoded of each file read
 };
 
 } // namespace rpt

@@ -274,6 +274,27 @@ TEST(ReportBudget, PictureFilesPastTheBudgetTogetherAreRefusedBeforeAnyIsRead)
     EXPECT_FALSE(pictures(6, false).contains(QStringLiteral("256 MB")));
 }
 
+// Six picture files of about 40 MB (3,650² × 3 = 39.97 MB of noise each), printed at 100 × 100
+// units (300 × 300 pixels, 0.36 MB kept each): their bytes are held one file at a time while it
+// is decoded, so the report grows by one file and at most its whole picture (40 + 53 MB at 4 bytes
+// a pixel), not
+// by the six files held until the report is laid out (6 × 40 = 240 MB beside the picture).
+TEST(ReportBudget, SixLargePictureFilesAreHeldOneAtATime)
+{
+    QTemporaryDir folder;
+    NoisePng(folder.filePath(QStringLiteral("p1.png")), 3650);
+    ASSERT_GT(QFileInfo(folder.filePath(QStringLiteral("p1.png"))).size(), 39'000'000);
+    QString objects;
+    for (int i = 1; i <= 6; ++i) {
+        if (i > 1)
+            ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("p1.png")), folder.filePath(QStringLiteral("p%1.png").arg(i))));
+        objects += QStringLiteral(R"(<Picture name="P%1" x="0" y="%2" w="100" h="100" file="p%1.png"/>)").arg(i).arg((i - 1) * 100);
+    }
+    BudgetRun run{Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="600">%1</Band>)").arg(objects))};
+    run.folder = folder.path();
+    ExpectInChild("six picture files of 40 MB", run, QStringLiteral("1 pages"), qint64(140) << 20);
+}
+
 // 120 pictures naming one PNG of about 60 MB (4,500² × 3 = 60.75 MB), spelled three ways: once
 // more than a gigabyte, now the file's bytes once and its picture decoded once.
 TEST(ReportBudget, ManyPicturesOfOneLargeFileStayWithinTheBound)
