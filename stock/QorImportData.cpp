@@ -1,4 +1,6 @@
 #include "stock/QorImportData.h"
+
+#include "stock/QorInsertBatch.h"
 #include "stock/QorOpeningImport.h"
 #include "util/QorMessageTypes.h"
 
@@ -361,8 +363,13 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
             if (code >= 0 && code < rows.at(r).size() && !rows.at(r).at(code).isNull())
                 codes.Add(QStringLiteral("Mã"), rows.at(r).at(code).toString(), r + 2);
     }
-    // New goods take the accounts of the chart as it is, found by their codes, not template IDs.
-    const QString accounts = NewGoodsAccountsSet(ACnn);
+    // The rows go to the staging table many to a statement; one the server refuses is named by
+    // its sheet row.
+    TQorInsertBatch staged(ACnn, QStringLiteral("teminventory"),
+                           [](int ASheetRow, const QString &AMessage) { return SheetRowError(ASheetRow, AMessage); });
+    const QString columns = QStringLiteral("NAME, NAME2, CODE, POSITION, PURCHASEUNIT, SALEUNIT, SPECIFICATION, MAKER, "
+                                           "INVENTORYCAT, PURCHASEPRICE, SALEPRICE, TAX_ID, COS_ID, SUPPLIER, MIN_IN_STOCK, "
+                                           "ONHAND");
     for (int r = 0; r < rows.size(); ++r) {
         progress.Step(r + 1);
         const QVariantList &row = rows.at(r);
@@ -379,35 +386,34 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
                     SheetCellNumber(c >= 0 && c < row.size() ? row.at(c) : QVariant(), sheet, QString::fromLatin1(AName));
                 return number ? number->ToString() : QStringLiteral("0");
             } catch (const qor::Error &error) {
+                // The rows above are written first: one of them the server refuses is named before it.
+                staged.Flush();
                 throw qor::Error(SheetRowError(sheetRow, error.text()));
             }
         };
         const QString vietnamese = cell("TENTIENGVIET");
         const QString english = cell("TENTIENGANH");
-        const QStringList set{
-            QStringLiteral("NAME = ") + text(vietnamese.isEmpty() ? english : vietnamese),
-            QStringLiteral("NAME2 = ") + text(english),
-            QStringLiteral("CODE = ") + text(cell("MAHANG")),
-            QStringLiteral("POSITION = ") + text(cell("VITRI")),
-            QStringLiteral("PURCHASEUNIT = ") + text(cell("DONVI")),
-            QStringLiteral("SALEUNIT = ") + text(cell("DONVI")),
-            QStringLiteral("SPECIFICATION = ") + text(cell("QUYCACH")),
-            QStringLiteral("MAKER = ") + text(cell("NHASANXUAT")),
-            QStringLiteral("INVENTORYCAT = ") + text(cell("NHOM")),
-            QStringLiteral("PURCHASEPRICE = ") + value("DONGIA"),
-            QStringLiteral("SALEPRICE = ") + value("DONGIA"),
-            accounts,
-            QStringLiteral("TAX_ID = 5"),
-            QStringLiteral("COS_ID = ") + QString::number(cos),
-            QStringLiteral("SUPPLIER = ") + text(cell("NHACC")),
-            QStringLiteral("MIN_IN_STOCK = ") + value("TON_AN_TOAN"),
-            QStringLiteral("ONHAND = ") + value("SODUDAU")};
-        try {
-            ACnn.ExecuteDirect(QStringLiteral("INSERT INTO teminventory SET ") + set.join(u','));
-        } catch (const std::exception &error) {
-            throw qor::Error(SheetRowError(sheetRow, QString::fromUtf8(error.what())));
-        }
+        const QStringList values{text(vietnamese.isEmpty() ? english : vietnamese),
+                                 text(english),
+                                 text(cell("MAHANG")),
+                                 text(cell("VITRI")),
+                                 text(cell("DONVI")),
+                                 text(cell("DONVI")),
+                                 text(cell("QUYCACH")),
+                                 text(cell("NHASANXUAT")),
+                                 text(cell("NHOM")),
+                                 value("DONGIA"),
+                                 value("DONGIA"),
+                                 QStringLiteral("5"),
+                                 QString::number(cos),
+                                 text(cell("NHACC")),
+                                 value("TON_AN_TOAN"),
+                                 value("SODUDAU")};
+        staged.Add(columns, values.join(u','), sheetRow);
     }
+    staged.Flush();
+    // New goods take the accounts of the chart as it is, found by their codes, not template IDs.
+    ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET ") + NewGoodsAccountsSet(ACnn));
 
     // Units, groups, makers and suppliers found by name or created.
     const auto distinct = [&ACnn](const QString &ASql) {

@@ -9,6 +9,7 @@
 #include "shell/QorRowProgress.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorTransStamps.h"
+#include "stock/QorInsertBatch.h"
 #include "util/SqlGuards.h"
 
 #include <QHash>
@@ -52,34 +53,6 @@ QHash<qint64, int> openingStockAccounts(TQorConnection &AConnection, const QSet<
         accounts.insert(rows->Fields(0).AsLargeInt(), int(rows->Fields(1).AsInteger()));
     return accounts;
 }
-
-// The voucher's lines as many-row INSERTs, in their order (their IDs follow it as one statement
-// a line would give them); lines of other columns (a batch and its expiry) start a statement.
-class TOpeningLineRows
-{
-public:
-    explicit TOpeningLineRows(TQorConnection &AConnection) : FConnection(AConnection) {}
-    void Add(const QString &AColumns, const QString &AValues)
-    {
-        if (AColumns != FColumns || FRows.size() >= kRowsPerStatement)
-            Flush();
-        FColumns = AColumns;
-        FRows << u'(' + AValues + u')';
-    }
-    void Flush()
-    {
-        if (FRows.isEmpty())
-            return;
-        FConnection.ExecuteDirect(QStringLiteral("INSERT INTO `tblstockreceive` (%1) VALUES ").arg(FColumns) + FRows.join(u','));
-        FRows.clear();
-    }
-
-private:
-    static constexpr int kRowsPerStatement = 1000;
-    TQorConnection &FConnection;
-    QString FColumns;
-    QStringList FRows;
-};
 
 // The costs of the goods recalculated from ADate on, both methods, in one pass over all of them.
 void costOpeningItems(TQorConnection &AConnection, const QSet<qint64> &AItems, const QDateTime &ADate)
@@ -134,7 +107,9 @@ qint64 WriteOpeningStockVoucher(TQorConnection &AConnection, const TQorCardDetai
     TQorDecimal total;
     if (AProgress)
         AProgress->Restart(QStringLiteral("Đang nhập số dư đầu..."), int(ALines.size()));
-    TOpeningLineRows rows(AConnection);
+    // The voucher's lines many to an INSERT, in their order; a line with a batch and its expiry
+    // starts a statement of its own columns.
+    TQorInsertBatch rows(AConnection, QStringLiteral("tblstockreceive"));
     int written = 0;
     for (const TQorOpeningLine &line : ALines) {
         if (AProgress)
