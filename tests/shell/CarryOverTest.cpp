@@ -432,14 +432,39 @@ TEST_F(CarryOverTest, AnEarlierCarriedVoucherThatMayNotBeDeletedHoldsTheRunAgain
 }
 
 // The run reads the new period's lock itself, inside its transaction, whoever called it: a
-// locked new period is refused and nothing is written.
-TEST_F(CarryOverTest, ALockedNewPeriodRefusesTheRunItself)
+// locked new period is refused and nothing is written. An open one stays locked against another
+// client until the run commits: the other client's lock waits, and gives up after a second.
+TEST_F(CarryOverTest, TheRunReadsTheNewPeriodsLockItselfAndHoldsItWhileItWrites)
 {
     EXPECT_THROW(CarryOverToNewPeriod(*cnn, 32, 0, kOldStart, kNewStart, nullptr), TQorWriteRefused);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinvoiceheader WHERE PERIOD_ID = 32")).toInt(), 0);
     EXPECT_EQ(companyPeriod(1), 1);
     EXPECT_EQ(CurrentPeriodID, 1);
     EXPECT_FALSE(cnn->InTransaction());
+
+    // Another client tries to lock the new period while the run writes its first line.
+    struct OtherClientMeanwhile : TQorProgress
+    {
+        std::function<void()> Once;
+        void ProcessEvents() override
+        {
+            if (Once)
+                std::exchange(Once, nullptr)();
+        }
+    } progress;
+    std::unique_ptr<TQorConnection> other = OpenConnection();
+    other->ExecuteDirect(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    bool waited = false;
+    progress.Once = [&] {
+        try {
+            other->ExecuteDirect(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = 31"));
+        } catch (const std::exception &) {
+            waited = true;
+        }
+    };
+    ASSERT_TRUE(CarryOverToNewPeriod(*cnn, 31, 0, kOldStart, kNewStart, &progress));
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ISLOCKED FROM tblperiod WHERE ID = 31")).toInt(), 0);
 }
 
 TEST_F(CarryOverTest, Screenshot)
