@@ -6,6 +6,7 @@
 #include "stock/QorImportCards.h"
 #include "stock/QorImportData.h"
 #include "stock/QorStockTake.h"
+#include "stock/QorDebtBalances.h"
 
 #include "controls/QorCheckBox.h"
 #include "controls/QorComboBox.h"
@@ -37,6 +38,7 @@ void RegisterStockForms()
     RegisterStockTakeForms();
     RegisterImportForms();
     RegisterImportCardForms();
+    RegisterDebtBalances();
 }
 
 void TfrmStockReceive::ebtOBJECT_IDFound(bool AFound)

@@ -4,6 +4,7 @@
 #include "controls/QorMsgBox.h"
 #include "db/QorDBUtils.h"
 #include "reports/engine/core/ReportExpression.h"
+#include "reports/engine/finance/QorCurrencyDebts.h"
 #include "reports/engine/finance/QorFinanceSql.h"
 #include "reports/engine/QorReportDispatcher.h"
 #include "reports/engine/QorReportMod.h"
@@ -162,5 +163,9 @@ void RunDetailsLiabilitiesReport(const TQorReportVars &AVars)
                            + (AVars.Objects.IsCheckAll ? QStringLiteral("Tất cả") : AVars.Objects.ListNames));
     module.rpt.SetVariable(QStringLiteral("ACCOUNT"), account);
     module.rpt.SetVariable(QStringLiteral("OBJECT"), object);
+    // One customer's or supplier's debts in other currencies, read from the items its payments meet.
+    TCurrencyDebtPartner partner;
+    const QString debts = LiabilitiesPartner(AVars, partner) ? CurrencyDebtsText(PartnerCurrencyDebts(cnn, partner)) : QString();
+    module.rpt.SetVariable(QStringLiteral("CURRENCYDEBT"), rpt::TextLiteral(debts));
     run.Action(AVars);
 }

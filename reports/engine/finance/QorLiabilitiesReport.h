@@ -22,5 +22,6 @@ QString GetDetailsLiabilitiesSQL(const TQorReportVars &AVars, bool AIsOpening, T
                                  const QString &AOpeningBalance = QString(), bool AByPostedDate = true);
 
 // The liabilities details printed (commands 148, 149, 183-185, 191): the opening row as "qry1",
-// the lines as "qry", with the variables ACCOUNT and OBJECT.
+// the lines as "qry", with the variables ACCOUNT, OBJECT and, for one customer or supplier,
+// CURRENCYDEBT: what it owes or has paid ahead in other currencies (CurrencyDebtsText).
 void RunDetailsLiabilitiesReport(const TQorReportVars &AVars);

@@ -5,6 +5,7 @@
 #include "controls/QorEditBtn.h"
 #include "db/QorDBUtils.h"
 #include "reports/engine/finance/QorCashBookReport.h"
+#include "reports/engine/finance/QorCurrencyDebts.h"
 #include "reports/engine/finance/QorLedgerReport.h"
 #include "reports/engine/finance/QorLiabilitiesReport.h"
 #include "controls/QorSQLLookup.h"
@@ -205,6 +206,8 @@ TQorDetailsLiabilitiesReportForm::TQorDetailsLiabilitiesReportForm(QWidget *APar
     : TfrmQorFinancialReportDetailCustomForm(AParent)
 {
     setWindowTitle(QStringLiteral("CHI TIẾT CÔNG NỢ"));
+    lblCurrencyDebt = new QLabel(pnStatus);
+    lblCurrencyDebt->setObjectName(QStringLiteral("lblCurrencyDebt"));
 }
 
 bool TQorDetailsLiabilitiesReportForm::DoSetConnectionToCtrls()
@@ -285,6 +288,7 @@ QString TQorDetailsLiabilitiesReportForm::GetSQL(PFilterInfo p, bool AReset, boo
         OpeningCredit = TQorDecimal::FromVariant(opening.value(1));
         const TQorDecimal shown = FAccRull == acrCredit ? OpeningCredit - OpeningDebit : OpeningDebit - OpeningCredit;
         SetBalanceEdit(edtTDNO, shown, FinanceMoneyDecimals());
+        ShowCurrencyDebts(vars);
     }
     return GetDetailsLiabilitiesSQL(vars, false, FAccRull, (OpeningDebit - OpeningCredit).ToString(), FIsAccounting);
 }
@@ -302,6 +306,15 @@ void TQorDetailsLiabilitiesReportForm::DoUpdateCalc()
 void TQorDetailsLiabilitiesReportForm::DoAlignAmountEdits(int)
 {
     TfrmQorFinancialReportDetailCustomForm::DoAlignAmountEdits(10);
+    // The currency debts stand left of the closing balance.
+    lblCurrencyDebt->setGeometry(8, edtTCNO->y(), qMax(0, edtTCNO->x() - 16), edtTCNO->height());
+}
+
+void TQorDetailsLiabilitiesReportForm::ShowCurrencyDebts(const TQorReportVars &AVars)
+{
+    TCurrencyDebtPartner partner;
+    const bool one = Connection() && LiabilitiesPartner(AVars, partner);
+    lblCurrencyDebt->setText(one ? CurrencyDebtsText(PartnerCurrencyDebts(*Connection(), partner)) : QString());
 }
 
 void TQorDetailsLiabilitiesReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)

@@ -68,7 +68,8 @@ protected:
 
 // The liabilities details of customers (183), suppliers (184), employees (185) and of the
 // object kind the command gives (148, 149, 191): the movements of their accounts with the
-// balance on the side the accounts keep it.
+// balance on the side the accounts keep it. For one customer or supplier, the status strip also
+// shows what it owes or has paid ahead in each currency, with what that stands at in đồng.
 class TQorDetailsLiabilitiesReportForm : public TfrmQorFinancialReportDetailCustomForm
 {
     Q_OBJECT
@@ -84,10 +85,14 @@ public:
     bool FIsAccounting = false;
     TQorAccountRule FAccRull = acrDebit;
     TQorDecimal OpeningDebit, OpeningCredit;
+    QLabel *lblCurrencyDebt = nullptr;
 
 protected:
     void DoUpdateCalc() override;
     void DoAlignAmountEdits(int AColumn) override;
+
+private:
+    void ShowCurrencyDebts(const TQorReportVars &AVars);
 };
 
 void RegisterFinancialReportForms();
