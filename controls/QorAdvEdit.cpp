@@ -1,6 +1,7 @@
 #include "controls/QorAdvEdit.h"
 
 #include "controls/QorMsgBox.h"
+#include "util/QorDecimal.h"
 #include "util/QorFormat.h"
 #include "util/QorMessageTypes.h"
 
@@ -12,41 +13,51 @@
 #include <QStyleOptionFrame>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
-// The text as a plain number: the symbol, blanks and thousand separators removed, the decimal
-// separator made a point. Parentheses are left for the caller.
-QString plainNumberText(QString AText, const QString &APrefix, const QString &ASuffix)
-{
-    const TQorFormatSettings &fs = TypingFormatSettings();
-    if (!APrefix.isEmpty())
-        AText.remove(APrefix.trimmed());
-    if (!ASuffix.isEmpty())
-        AText.remove(ASuffix.trimmed());
-    AText.remove(u' ');
-    if (!fs.ThousandSeparator.isNull() && fs.ThousandSeparator != fs.DecimalSeparator)
-        AText.remove(fs.ThousandSeparator);
-    AText.replace(fs.DecimalSeparator, u'.');
-    return AText;
-}
-
-// Empty, or a number written with the user's marks, the symbol beside it, in parentheses or not.
-bool isNumberText(QString AText, const QString &APrefix, const QString &ASuffix)
+// A box's text without the symbol, the blanks around it and the parentheses of a negative.
+QString bareNumberText(QString AText, const QString &APrefix, const QString &ASuffix, bool &ANegative)
 {
     if (!APrefix.trimmed().isEmpty())
         AText.remove(APrefix.trimmed());
     if (!ASuffix.trimmed().isEmpty())
         AText.remove(ASuffix.trimmed());
     AText = AText.trimmed();
-    if (AText.startsWith(u'(') && AText.endsWith(u')'))
-        AText = AText.mid(1, AText.size() - 2);
-    return AText.trimmed().isEmpty() || StrictTypedNumberText(AText).has_value();
+    ANegative = AText.startsWith(u'(') && AText.endsWith(u')');
+    return ANegative ? AText.mid(1, AText.size() - 2).trimmed() : AText;
 }
 
-bool isAccountingNegative(const QString &AText)
+// The number a box's text holds: written with the user's marks, the symbol beside it, negative
+// in parentheses; nothing for an empty text or any other ("12.34" where '.' groups thousands).
+std::optional<double> numberOf(const QString &AText, const QString &APrefix, const QString &ASuffix)
 {
-    return AText.contains(u'(') || AText.contains(u')');
+    bool negative = false;
+    const std::optional<QString> plain = StrictTypedNumberText(bareNumberText(AText, APrefix, ASuffix, negative));
+    bool ok = false;
+    const double value = plain ? plain->toDouble(&ok) : 0.0;
+    if (!ok)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+// Empty, or a number written with the user's marks, the symbol beside it, in parentheses or not.
+bool isNumberText(const QString &AText, const QString &APrefix, const QString &ASuffix)
+{
+    bool negative = false;
+    return bareNumberText(AText, APrefix, ASuffix, negative).isEmpty() || numberOf(AText, APrefix, ASuffix).has_value();
+}
+
+// A value that is a number: a number type, or a text written as the data set writes numbers.
+bool valueNumber(const QVariant &AValue, TQorDecimal &ANumber)
+{
+    if (AValue.typeId() == QMetaType::QString)
+        return TQorDecimal::TryParse(AValue.toString(), ANumber);
+    if (AValue.isNull() || !AValue.canConvert<double>() || AValue.typeId() == QMetaType::QByteArray)
+        return false;
+    ANumber = TQorDecimal::FromVariant(AValue);
+    return true;
 }
 
 } // namespace
@@ -151,15 +162,7 @@ void TQorAdvEdit::paintEvent(QPaintEvent *AEvent)
 
 double TQorAdvEdit::FloatValue() const
 {
-    QString number = plainNumberText(text(), FPrefix, FSuffix);
-    const bool negative = isAccountingNegative(number);
-    number.remove(u'(');
-    number.remove(u')');
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok)
-        return 0.0;
-    return negative ? -value : value;
+    return numberOf(text(), FPrefix, FSuffix).value_or(0.0);
 }
 
 bool TQorAdvEdit::HoldsNumber() const
@@ -249,5 +252,13 @@ QVariant TQorAdvEdit::Value() const
 
 void TQorAdvEdit::SetValue(const QVariant &AValue)
 {
-    setText(AValue.toString());
+    // A number box shows a number (or a data set's exact decimal text, "12.5000") with the marks
+    // it is read back with; any other value, and any value of a text box, as its text.
+    TQorDecimal number;
+    if (!IsNumberType() || !valueNumber(AValue, number))
+        setText(AValue.toString());
+    else if (FEditType == etNumeric)
+        SetIntValue(qint64(std::trunc(number.ToDouble())));
+    else
+        SetFloatValue(number.ToDouble());
 }

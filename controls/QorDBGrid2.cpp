@@ -4,8 +4,10 @@
 
 
 #include "platform/dac/DataSet.h"
+#include "util/QorDecimal.h"
 #include "util/QorFormat.h"
 #include "util/QorMoneyFormat.h"
+#include "util/QorUtilsDates.h"
 #include "util/SqlGuards.h"
 
 #include <QDateTime>
@@ -28,22 +30,33 @@ bool isNumericType(dac::FieldType type)
 
 double ReadGridNumber(const QString &AText, bool *AOk)
 {
-    const TQorFormatSettings &fs = FormatSettings();
-    QString t = AText.trimmed();
-    if (!fs.ThousandSeparator.isNull())
-        t.remove(fs.ThousandSeparator);
-    if (fs.DecimalSeparator != u'.')
-        t.replace(fs.DecimalSeparator, u'.');
+    QString text = AText;
+    const QString symbol = TypingFormatSettings().CurrencyString.trimmed();
+    if (!symbol.isEmpty())
+        text.remove(symbol);
+    const std::optional<QString> plain = StrictTypedNumberText(text.trimmed());
     bool ok = false;
-    const double v = t.toDouble(&ok);
+    const double value = plain ? plain->toDouble(&ok) : 0.0;
     if (AOk)
         *AOk = ok;
-    return ok ? v : 0.0;
+    return ok ? value : 0.0;
 }
 
 TQorDBGrid::TQorDBGrid(QWidget *AParent)
     : grid::DataGrid(AParent)
 {
+}
+
+QString TQorDBGrid::ValueDisplayText(int col, const QVariant &value) const
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return CellDateText(value.toDate());
+    case QMetaType::QDateTime:
+        return value.isNull() ? QString() : DateTimeText(value.toDateTime());
+    default:
+        return grid::DataGrid::ValueDisplayText(col, value);
+    }
 }
 
 TQorDBGrid2::TQorDBGrid2(QWidget *AParent)
@@ -55,19 +68,7 @@ TQorDBGrid2::TQorDBGrid2(QWidget *AParent)
         return Format(AFormat, {AValue}, TypingFormatSettings());
     };
     // And read back with the same marks (a total with the currency symbol beside it too).
-    FloatReader = [](const QString &AText, bool *AOk) {
-        QString text = AText;
-        const QString symbol = TypingFormatSettings().CurrencyString.trimmed();
-        if (!symbol.isEmpty())
-            text.remove(symbol);
-        const std::optional<QString> plain = StrictTypedNumberText(text.trimmed());
-        if (!plain) {
-            if (AOk)
-                *AOk = false;
-            return 0.0;
-        }
-        return plain->toDouble(AOk);
-    };
+    FloatReader = ReadGridNumber;
     // A condition typed into the filter row or the filter bar is read with the same marks and
     // the user's date format, and compared with the values themselves.
     TypedReaders = TypedConditionReaders();
@@ -126,7 +127,7 @@ QString TQorDBGrid2::AdjustCellText(int col, int row, const QString &text)
     if (decimals > 2 && IsFloatField(RealColIndex(col)) && !IsCheckBoxColumn(col)) {
         const QVariant value = CellValue(col, row);
         if (!value.isNull())
-            return Format(FloatFormatStr(decimals, true), {value.toDouble()});
+            return FloatFormatter(FloatFormatStr(decimals, true), TQorDecimal::FromVariant(value).ToDouble());
     }
     return text;
 }
@@ -138,26 +139,31 @@ void TQorDBGrid2::DoFilterDropDown(int col, QStringList &values)
     const dac::FieldDef *field = FieldOfDisplayCol(col);
     if (!field)
         return;
+    // The values are the data set's own texts ("1234.5", "2026-03-01", "2026-03-01 08:30:00"),
+    // read as the grid's default readers read them.
+    const grid::DataGridCondition::Readers readers = grid::DataGridCondition::ValueReaders();
     std::function<double(const QString &)> key;
     if (isNumericType(field->type)) {
-        key = [](const QString &t) {
-            bool ok = false;
-            const double v = t.toDouble(&ok);
-            return ok ? v : 0.0;
+        key = [readers](const QString &t) {
+            double v = 0.0;
+            return readers.Number(t, v) ? v : 0.0;
         };
     } else if (field->type == dac::FieldType::Date) {
-        key = [](const QString &t) {
-            const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-            return d.isValid() ? double(d.toJulianDay()) : 0.0;
+        key = [readers](const QString &t) {
+            QDate d;
+            return readers.Date(t, d) ? double(d.toJulianDay()) : 0.0;
         };
     } else if (field->type == dac::FieldType::DateTime || field->type == dac::FieldType::Time) {
         key = [type = field->type](const QString &entry) {
-            const QString t = entry.section(u'=', 0, 0);
+            const QString t = entry.section(u'=', 0, 0).trimmed();
             if (type == dac::FieldType::Time) {
-                const QTime tm = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+                const QTime tm = QTime::fromString(t, Qt::ISODate);
                 return tm.isValid() ? double(tm.msecsSinceStartOfDay()) : 0.0;
             }
-            const QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            // A date alone is a moment at midnight.
+            QDateTime dt = QDateTime::fromString(QString(t).replace(u' ', u'T'), Qt::ISODate);
+            if (!dt.isValid())
+                dt = QDateTime(QDate::fromString(t, Qt::ISODate), QTime(0, 0));
             return dt.isValid() ? double(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay()
                                 : 0.0;
         };

@@ -16,6 +16,10 @@ class TQorDBGrid : public grid::DataGrid
     Q_OBJECT
 public:
     explicit TQorDBGrid(QWidget *AParent = nullptr);
+
+protected:
+    // Dates and moments in the user's date and time formats, as the date boxes show them.
+    QString ValueDisplayText(int col, const QVariant &value) const override;
 };
 
 class TQorDBGrid2;
@@ -75,6 +79,6 @@ private:
     QString OrderByText(const QString &AField) const;
 };
 
-// The program's number text read back as a number (group separators dropped); ok false when the
-// text does not read as one.
+// A number the grid showed (a footer's total, the currency symbol beside it or not) read back
+// with the marks it was shown with, strictly; ok false when the text does not read as one.
 double ReadGridNumber(const QString &AText, bool *AOk);

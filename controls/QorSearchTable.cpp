@@ -2,6 +2,7 @@
 
 #include "controls/QorCellError.h"
 #include "controls/QorCellValues.h"
+#include "util/QorDecimal.h"
 #include "util/QorUtilsVarArray.h"
 
 #include <algorithm>
@@ -146,10 +147,9 @@ QVariant TQorSearchTable::Cell(int ARow, int ACol) const
     QVariant value = VarArrayCellValue(FData.Cell(dataRow, ACol - 1), true);
     // An exact decimal is a number to the list, as the server's other numbers are.
     if (Field(ACol).type == dac::FieldType::Decimal && value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double number = value.toString().toDouble(&ok);
-        if (ok)
-            return number;
+        TQorDecimal number;
+        if (TQorDecimal::TryParse(value.toString(), number))
+            return number.ToDouble();
     }
     return value;
 }

@@ -4,9 +4,9 @@
 #include "platform/grid/DataGridParts.h"
 #include "platform/ui/DropDownPopup.h"
 
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QLocale>
 #include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
@@ -72,8 +72,15 @@ DataGrid::DataGrid(QWidget *parent)
         if (OnClickCell)
             OnClickCell(index.row() + FixedRows(), index.column());
     });
-    FloatFormatter = [](const QString &, double value) { return QLocale::c().toString(value, 'f', 2); };
-    FloatReader = [](const QString &text, bool *ok) { return QLocale::c().toDouble(text.trimmed(), ok); };
+    // Without an owner's formats a number is shown, and read back, as the data set writes it.
+    FloatFormatter = [](const QString &, double value) { return DataGridRows::ValueText(value); };
+    FloatReader = [](const QString &text, bool *ok) {
+        double value = 0.0;
+        const bool read = DataGridCondition::ValueReaders().Number(text, value);
+        if (ok)
+            *ok = read;
+        return read ? value : 0.0;
+    };
 }
 
 DataGrid::~DataGrid()
@@ -276,20 +283,11 @@ QString DataGrid::ValueDisplayText(int, const QVariant &value) const
 {
     if (value.isNull())
         return QString();
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        // A moment at midnight is a day (vouchers store their date in a date-time column): it
-        // shows as the date alone, as a date-time holding no time always has.
-        const QDateTime moment = value.toDateTime();
-        if (moment.time() == QTime(0, 0))
-            return moment.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    default:
-        return DataGridRows::ValueText(value);
-    }
+    // A moment at midnight is a day (vouchers store their date in a date-time column): it shows
+    // as the date alone, as a date-time holding no time always has.
+    if (value.typeId() == QMetaType::QDateTime && value.toDateTime().time() == QTime(0, 0))
+        return DataGridRows::ValueText(value.toDateTime().date());
+    return DataGridRows::ValueText(value);
 }
 
 QString DataGrid::DisplayText(int col, int row) const

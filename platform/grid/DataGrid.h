@@ -19,8 +19,9 @@
 // refresh to the end of a walk over many rows.
 //
 // The owner shapes the cells through events (display text, number format, alignment, colours)
-// and derived grids through the virtual hooks; numbers are shown through FloatFormatter, which
-// the owner supplies (the default writes the plain number).
+// and derived grids through the virtual hooks; numbers are shown through FloatFormatter and
+// dates through ValueDisplayText, which the owner supplies (the defaults write them as the data
+// set does: "1234.5", "2026-03-01").
 #include "platform/grid/DataGridRows.h"
 
 #include <QColor>
@@ -268,8 +269,8 @@ public:
     QString FloatFormat = QStringLiteral("%2.2n");
     std::function<QString(const QString &format, double value)> FloatFormatter;
     // Reads back a number FloatFormatter wrote (a footer's total), with the same marks; ok false
-    // when the text holds none. The default reads the C locale's plain number the default
-    // formatter writes; an owner that supplies the formatter supplies its reader.
+    // when the text holds none. The default reads the plain number the default formatter
+    // writes; an owner that supplies the formatter supplies its reader.
     std::function<double(const QString &text, bool *ok)> FloatReader;
     QColor SelectionColor = QColor(0x33, 0x99, 0xff);
     // Data cells of these columns are drawn in bold.
@@ -318,7 +319,9 @@ protected:
     virtual void DoFooterCalculated(int col);
     // After a click on a sortable header has sorted the grid.
     virtual void DoClickSort(int col);
-    // The plain text of a value (no owner formats).
+    // The text of a value that no number format shows: a date as the data set writes it
+    // (yyyy-MM-dd; a moment at midnight as its day); an owner that shows dates to a person
+    // shows them in his date format here.
     virtual QString ValueDisplayText(int col, const QVariant &value) const;
 
 private:

@@ -1,18 +1,17 @@
 #include "platform/grid/DataGridCondition.h"
 
-#include <QLocale>
-
 namespace grid {
 
 namespace {
 
+// A number as the data set writes it: '.' before the decimals, no grouping ("1,234.5" is none).
 bool readNumber(const QString &text, double &value)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return false;
     bool ok = false;
-    value = QLocale::c().toDouble(t, &ok);
+    value = t.toDouble(&ok);
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/grid/StringGrid.h"
 
+#include "platform/grid/DataGridCondition.h"
 #include "platform/grid/EditLink.h"
 #include "platform/grid/StringGridFrozen.h"
 #include "platform/grid/StringGridParts.h"
@@ -432,11 +433,11 @@ bool FinancialNumber(QString AText, const QString &APrefix, const QString &ASuff
         negative = true;
         AText = AText.mid(1, AText.size() - 2);
     }
-    // The number as a cell keeps it ('.' before the decimals), else as the user's settings show it.
-    bool ok = false;
-    double value = AText.toDouble(&ok);
-    if (!ok)
-        value = APlain(AText).toDouble(&ok);
+    // The number as a cell keeps it ('.' before the decimals), else as the grid reads a number
+    // typed with the user's marks (APlain gives the kept form of it).
+    const auto read = DataGridCondition::ValueReaders().Number;
+    double value = 0.0;
+    const bool ok = read(AText, value) || read(APlain(AText), value);
     AValue = negative ? -value : value;
     return ok;
 }
@@ -465,7 +466,7 @@ void StringGrid::SortByColumn(int ACol, bool AAscending)
         Key key;
         key.text = (*row)[std::size_t(ACol)].Text;
         if (style == SortStyle::Numeric)
-            key.number = key.text.trimmed().toDouble(&key.isNumber);
+            key.isNumber = DataGridCondition::ValueReaders().Number(key.text, key.number);
         else if (style == SortStyle::Financial)
             key.isNumber = FinancialNumber(key.text, prefix, suffix,
                                            [this](const QString &AText) { return FloatCellText(AText); }, key.number);

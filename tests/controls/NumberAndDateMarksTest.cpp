@@ -84,6 +84,57 @@ TEST_F(NumberBoxTest, ABoxLeftWithNoNumberTakesBackItsTextAndSaysWhy)
     EXPECT_DOUBLE_EQ(box.FloatValue(), 1234567.5);
 }
 
+// What a number box holds is read as its check on leaving reads it: with the user's marks, the
+// symbol beside it, negative in parentheses; a text that check refuses holds no number ("1.5.0"
+// was once 150, "12.34" 1234). A value handed to the box, a data set's exact decimal text among
+// them, is shown with the marks it is read back with ("12.5000" once showed as it is and read
+// back as 125,000).
+TEST(NumberBoxValueTest, TheBoxReadsAndShowsItsNumberWithTheUsersMarks)
+{
+    const qortest::VietnameseMarks desktop(true);
+    TQorAdvEdit box;
+    box.SetEditType(etMoney);
+    box.SetPrecision(2);
+    box.SetSuffix(QStringLiteral(" đ"));
+    const struct
+    {
+        const char *text;
+        double value;
+    } held[] = {
+        {"1.234,5", 1234.5}, {"(1.234,5) đ", -1234.5}, {"1.234.567 đ", 1234567.0}, {"-0,25", -0.25},
+        {"12.34", 0.0},      {"1.5.0", 0.0},           {"1,5,0", 0.0},            {"", 0.0},
+    };
+    for (const auto &c : held) {
+        SCOPED_TRACE(c.text);
+        box.setText(QString::fromUtf8(c.text));
+        EXPECT_DOUBLE_EQ(box.FloatValue(), c.value);
+    }
+    const struct
+    {
+        QVariant value;
+        const char *shown;
+        double read;
+    } given[] = {
+        {QStringLiteral("12.5000"), "12,50", 12.5},
+        {QStringLiteral("1500.25"), "1.500,25", 1500.25},   // 1500.25 with '.' for thousands
+        {1234.5, "1.234,50", 1234.5},
+        {qlonglong(-7), "-7,00", -7.0},
+    };
+    for (const auto &c : given) {
+        SCOPED_TRACE(c.shown);
+        box.SetValue(c.value);
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.shown));
+        EXPECT_DOUBLE_EQ(box.FloatValue(), c.read);
+    }
+    TQorAdvEdit count;
+    count.SetEditType(etNumeric);
+    count.SetValue(QStringLiteral("1500.0000"));
+    EXPECT_EQ(count.IntValue(), 1500);
+    TQorAdvEdit name;
+    name.SetValue(QStringLiteral("12.5000"));
+    EXPECT_EQ(name.text(), QStringLiteral("12.5000")) << "a text box shows a text as it is";
+}
+
 // Every date format the settings card accepts: the date box shows a date in the format's order and
 // reads it back, and the grid's date cell hands over the date in the program's format and takes it
 // back.

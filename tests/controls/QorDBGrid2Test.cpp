@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTest>
@@ -85,7 +86,82 @@ TEST_F(QorDBGrid2Test, NumberCellsShowTheMoneyFormatAndADashForZero)
     EXPECT_EQ(grid.Cells(qty, row(1)), QStringLiteral("0"));      // integers never show the dash
     EXPECT_EQ(grid.Cells(price, row(1)), QStringLiteral(" - "));  // a decimal zero does
     EXPECT_EQ(grid.Cells(price, row(3)), QStringLiteral("1,500.50"));
-    EXPECT_EQ(grid.Cells(6, row(1)), QStringLiteral("01/03/2026"));
+}
+
+// A list shows its dates in the user's date format, as the date boxes do: 1 March 2026 is
+// "03/01/2026" under MM/dd/yyyy (it once showed "01/03/2026", day first, whatever the format); a
+// voucher's day kept in a date-time column at midnight shows as the day alone, a moment of the
+// day with the user's time format after it. A condition typed in that format finds the day.
+TEST_F(QorDBGrid2Test, DatesShowAndAreReadInTheUsersDateFormat)
+{
+    const qortest::VietnameseMarks marks(true);
+    dac::DataSet moments;
+    moments.AddField(field("ID", dac::FieldType::Integer));
+    moments.AddField(field("BILLDATE", dac::FieldType::DateTime));
+    moments.AddField(field("D", dac::FieldType::Date));
+    moments.AppendRow({qlonglong(1), QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDate(2026, 3, 1)});
+    moments.AppendRow({qlonglong(2), QDateTime(QDate(2026, 1, 3), QTime(14, 5, 9)), QDate(2026, 1, 3)});
+    moments.AppendRow({qlonglong(3), QVariant(), QVariant()});
+    moments.SetActive(true);
+    TQorDBGrid2 list;
+    list.SetDataSet(&moments);
+    list.Loaded();
+    const int first = list.FixedRows();
+    const struct
+    {
+        const char *format;
+        const char *march1, *january3at;
+        const char *typed;   // 1 March typed in the format
+    } cases[] = {
+        {"dd/MM/yyyy", "01/03/2026", "03/01/2026 14:05:09", "01/03/2026"},
+        {"MM/dd/yyyy", "03/01/2026", "01/03/2026 14:05:09", "03/01/2026"},
+        {"yyyy/MM/dd", "2026/03/01", "2026/01/03 14:05:09", "2026/03/01"},
+    };
+    FormatSettings().LongTimeFormat = QStringLiteral("HH:mm:ss");
+    list.SetFilterActive(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        FormatSettings().ShortDateFormat = QString::fromLatin1(c.format);
+        const int billDate = 2, day = 3;
+        EXPECT_EQ(list.Cells(billDate, first), QString::fromLatin1(c.march1));
+        EXPECT_EQ(list.Cells(day, first), QString::fromLatin1(c.march1));
+        EXPECT_EQ(list.Cells(billDate, first + 1), QString::fromLatin1(c.january3at));
+        EXPECT_EQ(list.Cells(day, first + 2), QString());
+        for (int col : {billDate, day}) {
+            list.AddFilterCondition(col, QStringLiteral("=") + QString::fromLatin1(c.typed));
+            EXPECT_EQ(list.DataRowCount(), 1);
+            EXPECT_EQ(list.RecordOfRow(first), 0);
+            list.ClearFilterConditions();
+        }
+    }
+}
+
+// A number typed into a list's filter is read with the user's marks or not at all, and a footer
+// total shown with them reads back the same; a text that no number reads is refused there too.
+TEST_F(QorDBGrid2Test, GridNumbersAreReadStrictlyWithTheUsersMarks)
+{
+    const qortest::VietnameseMarks marks(true);
+    FormatSettings().CurrencyString = QStringLiteral("đ");
+    const struct
+    {
+        const char *text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"1.234,5", true, 1234.5},        // '.' groups, ',' before the decimals
+        {"1.234.567 đ", true, 1234567.0}, // with the symbol beside it
+        {"-12,3", true, -12.3},
+        {"12.34", false, 0.0},            // '.' between two and three digits groups nothing
+        {"1,5,0", false, 0.0},
+        {"1.5.0", false, 0.0},
+        {"12,5%", false, 0.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        bool ok = !c.ok;
+        EXPECT_DOUBLE_EQ(ReadGridNumber(QString::fromUtf8(c.text), &ok), c.value);
+        EXPECT_EQ(ok, c.ok);
+    }
 }
 
 TEST_F(QorDBGrid2Test, FourCurrencyDecimalsShowTheMoneyFormatWithTheSymbol)

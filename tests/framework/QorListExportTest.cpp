@@ -9,6 +9,7 @@
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/xlsx/XlsxReader.h"
+#include "util/QorFormat.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,6 +55,8 @@ protected:
         QApplication::processEvents();
         return list;
     }
+    // Exports a list of the first row's day as a date-time at midnight and at 08:30.
+    void exportMoments(const char *ADay, const char *AMoment);
     QTemporaryDir dir;
 };
 
@@ -82,7 +85,7 @@ TEST_F(QorListExportTest, TheWorkbookHoldsTheRowsAsShownWithNumbersAsNumbers)
     EXPECT_DOUBLE_EQ(sheet.Cell(3, xAMOUNT).toDouble(), 0.0);    // shown as " - ", still the number 0
     EXPECT_DOUBLE_EQ(sheet.Cell(1, xTAX).toDouble(), -150.25);
     EXPECT_DOUBLE_EQ(sheet.Cell(2, xQTY).toDouble(), 5.0);
-    EXPECT_EQ(sheet.Cell(1, xD), QVariant(QStringLiteral("05/01/2026")));
+    EXPECT_EQ(sheet.Cell(1, xD), QVariant(QStringLiteral("1/5/2026")));   // as shown: the default M/d/yyyy
     EXPECT_EQ(sheet.Cell(2, xINACTIVE), QVariant(QStringLiteral("1")));
     // footer: the totals of the five rows
     EXPECT_DOUBLE_EQ(sheet.Cell(6, xBALANCE).toDouble(), 1000.5 + 2000 - 500 + 400 + 500);
@@ -90,8 +93,25 @@ TEST_F(QorListExportTest, TheWorkbookHoldsTheRowsAsShownWithNumbersAsNumbers)
 }
 
 // A date kept with its time of day (a voucher's date) is written as the date alone at midnight,
-// with its time otherwise.
+// with its time otherwise, in the user's date and time formats as the list shows it: 5 January
+// 2026 is "05/01/2026" day first and "01/05/2026" month first.
 TEST_F(QorListExportTest, DatesWithATimeOfDayAreWrittenWithoutAMidnight)
+{
+    const TQorFormatSettings saved = FormatSettings();
+    FormatSettings().LongTimeFormat = QStringLiteral("HH:mm:ss");
+    const struct
+    {
+        const char *format, *day, *moment;
+    } cases[] = {{"dd/MM/yyyy", "05/01/2026", "05/01/2026 08:30:00"}, {"MM/dd/yyyy", "01/05/2026", "01/05/2026 08:30:00"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        FormatSettings().ShortDateFormat = QString::fromLatin1(c.format);
+        exportMoments(c.day, c.moment);
+    }
+    FormatSettings() = saved;
+}
+
+void QorListExportTest::exportMoments(const char *ADay, const char *AMoment)
 {
     TQorCardDetails cd;
     cd.TABLENAME = QStringLiteral("tbllisttest");
@@ -101,10 +121,11 @@ TEST_F(QorListExportTest, DatesWithATimeOfDayAreWrittenWithoutAMidnight)
     list->construct(nullptr, cd, &Cnn());
     QApplication::processEvents();
     const QString file = dir.filePath(QStringLiteral("ngày.xlsx"));
+    QFile::remove(file);
     list->SaveXLS(file, QString(), true);
     const xlsx::XlsxSheet sheet = xlsx::XlsxWorkbook::Read(file).Sheets()[0];
-    EXPECT_EQ(sheet.Cell(1, 2), QVariant(QStringLiteral("05/01/2026")));
-    EXPECT_EQ(sheet.Cell(1, 3), QVariant(QStringLiteral("05/01/2026 08:30:00")));
+    EXPECT_EQ(sheet.Cell(1, 2), QVariant(QString::fromLatin1(ADay)));
+    EXPECT_EQ(sheet.Cell(1, 3), QVariant(QString::fromLatin1(AMoment)));
 }
 
 TEST_F(QorListExportTest, AddingASheetToAnExistingWorkbookIsRefused)

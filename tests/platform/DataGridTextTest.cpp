@@ -1,5 +1,6 @@
-// The plain text a list grid shows for a value: vouchers keep their day in a date-time column, so
-// a moment at midnight reads as the day alone, and a whole date fits the date column.
+// The plain text a list grid shows for a value without an owner's date format: as the data set
+// writes it; vouchers keep their day in a date-time column, so a moment at midnight reads as the
+// day alone.
 #include "platform/grid/DataGrid.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,10 @@ TEST(DataGridText, AMomentAtMidnightShowsAsItsDay)
         QVariant value;
         QString text;
     } cases[] = {
-        {QDateTime(QDate(2025, 1, 2), QTime(0, 0)), QStringLiteral("02/01/2025")},
-        {QDateTime(QDate(2025, 1, 2), QTime(0, 0, 1)), QStringLiteral("02/01/2025 00:00:01")},
-        {QDateTime(QDate(2025, 1, 2), QTime(13, 5)), QStringLiteral("02/01/2025 13:05:00")},
-        {QDate(2025, 12, 31), QStringLiteral("31/12/2025")},
+        {QDateTime(QDate(2025, 1, 2), QTime(0, 0)), QStringLiteral("2025-01-02")},
+        {QDateTime(QDate(2025, 1, 2), QTime(0, 0, 1)), QStringLiteral("2025-01-02 00:00:01")},
+        {QDateTime(QDate(2025, 1, 2), QTime(13, 5)), QStringLiteral("2025-01-02 13:05:00")},
+        {QDate(2025, 12, 31), QStringLiteral("2025-12-31")},
         {QVariant(), QString()},
     };
     for (const auto &c : cases)
