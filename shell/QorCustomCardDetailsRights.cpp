@@ -57,6 +57,9 @@ TfrmCustomCardDetailsRights::TfrmCustomCardDetailsRights(QWidget *AParent)
     grdGroups->SetFixedCols(0);
     grdGroups->SetFixedRows(1);
     grdGroups->SetRowCount(2);
+    // A list of the cards chosen, not voucher lines: it holds a row per card and no blank rows to
+    // fill its height, so that a card added goes on the first free row at the top.
+    grdGroups->SetAutoChangeRowCount(false);
     grdGroups->SetKeyColumn(cName);
     grdGroups->SetCells(cName, 0, QStringLiteral("TÊN"));
     grdGroups->SetColWidths(cID, 0);

@@ -10,6 +10,7 @@
 #include "controls/QorCheckListEdit.h"
 #include "controls/QorComboBox.h"
 #include "controls/QorEdit.h"
+#include "controls/QorItemsGrid.h"
 #include "controls/QorMemo.h"
 #include "controls/QorSQLLookup.h"
 #include "framework/QorCardButtons.h"
@@ -288,8 +289,18 @@ TEST_F(GroupCardTest, AGroupWithoutACompanyIsRefusedUnlessItIsAnAdministratorsGr
     EXPECT_EQ(card.pclGroup->currentWidget(), card.TabCompanies);
     EXPECT_EQ(groupID(QStringLiteral("Thu ngân")), 0);
 
+    // The company page shown at its full height: the company chosen goes on the list's first row,
+    // not below a screenful of blank rows.
     sink.clear();
+    card.resize(900, 700);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    QCoreApplication::processEvents();
+    TQorItemsGrid *list = card.FComapnyRights->grdGroups;
+    ASSERT_GT(list->height(), 5 * list->DefaultRowHeight());
     ASSERT_TRUE(card.FComapnyRights->AddCard(1, QStringLiteral("Công ty 1")));
+    EXPECT_EQ(list->Cells(1, 1), QStringLiteral("Công ty 1"));
+    EXPECT_EQ(list->RowCount(), 2);
     save();
     EXPECT_TRUE(sink.shown().isEmpty()) << sink.last().text.toStdString();
     const qint64 id = groupID(QStringLiteral("Thu ngân"));
