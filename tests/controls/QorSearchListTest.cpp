@@ -7,6 +7,7 @@
 #include "controls/QorListBoxLayout.h"
 #include "controls/QorShowPicture.h"
 #include "controls/QorSearchResultModel.h"
+#include "controls/QorSearchTable.h"
 #include "controls/QorSearchWindow.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/MessageSink.h"
@@ -196,6 +197,24 @@ TEST(SearchList, CellTexts)
     EXPECT_EQ(ListCellText(0, dac::FieldType::Integer), QStringLiteral("0"));
     EXPECT_EQ(ListCellText(1234567.0, dac::FieldType::Decimal), QStringLiteral("1.234.567"));
     EXPECT_EQ(ListCellText(at(2024, 3, 5, 14, 30), dac::FieldType::DateTime), QStringLiteral("05/03/2024 14:30:00"));
+}
+
+// A decimal column comes from the server as its exact text ("1500.5000"): the list takes it as the
+// number 1,500.5 and shows it with the user's marks, whatever marks he types with.
+TEST(SearchList, DecimalsFromTheServerAreNumbers)
+{
+    VietnameseFormats formats;
+    dac::DataSet prices;
+    prices.AddField(QStringLiteral("ID"), dac::FieldType::Integer);
+    prices.AddField(QStringLiteral("PRICE"), dac::FieldType::Decimal);
+    prices.AppendRow({1, QStringLiteral("1500.5000")});
+    prices.AppendRow({2, QStringLiteral("12.345")});
+    prices.SetActive(true);
+    const auto table = TQorSearchTable::FromDataSet(prices, true);
+    const int first = table->LowRow() + 1;
+    EXPECT_EQ(table->Cell(first, 2), QVariant(1500.5));
+    EXPECT_EQ(table->Cell(first + 1, 2), QVariant(12.345));   // twelve, not 12,345
+    EXPECT_EQ(ListCellText(table->Cell(first, 2), dac::FieldType::Decimal), QStringLiteral("1.501"));
 }
 
 TEST(SearchList, PlacementSizesAndSettings)
