@@ -667,6 +667,8 @@ TQorCardDescription UnitCalcDescription()
 {
     TQorCardField rate = Keep(Required(Field(QStringLiteral("RATE"), QStringLiteral("edtRATE"),
                                              QStringLiteral("Hệ số quy đổi:"), TQorFieldKind::Number, F::Number)));
+    // Every decimal the column keeps: shown with two, a rate of 0.125 reopened and saved became 0.13.
+    rate.Decimals = 4;
     TQorCardDescription s;
     s.Caption = QStringLiteral("ĐƠN VỊ QUY ĐỔI");
     s.Fields = {Keep(NameField(QStringLiteral("Tên:"), false)),

@@ -1,5 +1,6 @@
 #include "catalogs/QorDayPlans.h"
 #include "util/QorMessageTypes.h"
+#include "util/QorDecimal.h"
 
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
@@ -43,7 +44,8 @@ bool Same(const double *A, const double *B, int ACount)
     return true;
 }
 
-QString Amount(double AValue) { return QString::number(AValue, 'f', 2); }
+// The plain number a cell holds, to the cent; the grid shows it with the user's marks.
+QString Amount(double AValue) { return RoundDecimal(TQorDecimal::FromDouble(AValue), 2).ToString(); }
 
 TQorStringGrid *PlanGrid(QWidget *AParent, const char *AName, const QString &AFirst, const QStringList &AHeadings,
                          int ARows)
@@ -171,7 +173,8 @@ bool TfrmDayPlans::DoLoadData()
         if (month < 1 || month > 12 || day < 1 || day > 31)
             continue;
         for (int v = 1; v <= FValueCount; ++v) {
-            const double value = rows->FieldByName(QStringLiteral("V%1").arg(v)).AsFloat();
+            const QString column = QStringLiteral("V%1").arg(v);
+            const double value = rows->FieldByName(column).AsFloat();
             FCurrent[month][day][v] = value;
             FStored[month][day][v] = value;
         }
@@ -186,8 +189,10 @@ bool TfrmDayPlans::DoLoadData()
         const int month = sums->FieldByName(QStringLiteral("M")).AsInteger();
         if (month < 1 || month > 12)
             continue;
-        for (int v = 1; v <= FValueCount; ++v)
-            sgdMonthPlan->SetCells(v, month, Amount(sums->FieldByName(QStringLiteral("V%1").arg(v)).AsFloat()));
+        for (int v = 1; v <= FValueCount; ++v) {
+            const QString column = QStringLiteral("V%1").arg(v);
+            sgdMonthPlan->SetCells(v, month, Amount(sums->FieldByName(column).AsFloat()));
+        }
     }
     sgdMonthPlan->UpdateFooter();
     ShowMonth(1);

@@ -13,6 +13,7 @@
 #include "framework/QorFormRegistry.h"
 #include "shell/QorSessionInfo.h"
 #include "shell/QorStockBalances.h"
+#include "util/QorDecimal.h"
 #include "util/QorFormat.h"
 #include "util/SqlGuards.h"
 
@@ -32,10 +33,11 @@ constexpr int kUnitCalcCommand = 33;
 const QString kInsertHead =
     QStringLiteral("INSERT INTO `tblunitcalc` (NAME,ITEM_ID,RATE, UNIT_ID, UNIT2_ID, `INDEX`) VALUES");
 
-QString ValueGroup(const QString &AName, qint64 AItem, double ARate, qint64 AUnit, qint64 AUnit2, int AIndex)
+// The rate with every decimal it holds (a bare %f would write two).
+QString ValueGroup(const QString &AName, qint64 AItem, const TQorDecimal &ARate, qint64 AUnit, qint64 AUnit2, int AIndex)
 {
-    return FormatSql(QStringLiteral("('%s',%d,%f,%d,%d,%d)"),
-                     {SqlEscape(AName), AItem, ARate, AUnit, AUnit2, AIndex});
+    return FormatSql(QStringLiteral("('%s',%d,%s,%d,%d,%d)"),
+                     {SqlEscape(AName), AItem, ARate.ToString(), AUnit, AUnit2, AIndex});
 }
 
 } // namespace
@@ -131,7 +133,7 @@ bool TfrmCustomItemUnitCalc::DoLoadData()
         }
         grdGroups->SetCells(colName, row, rows->FieldByName(QStringLiteral("NAME")).AsString());
         grdGroups->SetCells(colID, row, rows->FieldByName(QStringLiteral("ID")).AsString());
-        grdGroups->SetCells(colRate, row, QString::number(rows->FieldByName(QStringLiteral("RATE")).AsFloat(), 'g', 15));
+        grdGroups->SetDecimals(colRate, row, TQorDecimal::FromVariant(rows->FieldByName(QStringLiteral("RATE")).Value()));
         grdGroups->SetCells(colUnit, row, rows->FieldByName(QStringLiteral("UNIT_ID")).AsString());
         grdGroups->SetCells(colUnit2, row, rows->FieldByName(QStringLiteral("UNIT2_ID")).AsString());
     }
@@ -152,7 +154,7 @@ bool TfrmCustomItemUnitCalc::DoRecordData()
             if (name.trimmed().isEmpty())
                 continue;
             sql += (inserted > 0 ? QStringLiteral(",\r\n") : QStringLiteral("\r\n")) +
-                   ValueGroup(name, item, grdGroups->Cells(colRate, row).toDouble(),
+                   ValueGroup(name, item, grdGroups->Decimals(colRate, row),
                               grdGroups->Cells(colUnit, row).toLongLong(), grdGroups->Cells(colUnit2, row).toLongLong(),
                               inserted + 1);
             ++inserted;
@@ -170,7 +172,7 @@ bool TfrmCustomItemUnitCalc::DoRecordData()
                              .arg(base));
     if (!identity.isValid()) {
         const QString unitName = FHost->ControlAs<TQorEdit>(QStringLiteral("ebtUnit_ID"))->text();
-        cnn.ExecuteDirect(kInsertHead + ValueGroup(TfrmUnitCalc::Description(1, unitName, unitName), item, 1, base,
+        cnn.ExecuteDirect(kInsertHead + ValueGroup(TfrmUnitCalc::Description(1, unitName, unitName), item, TQorDecimal(1), base,
                                                    base, inserted + 1));
     }
     return true;
@@ -215,7 +217,8 @@ bool TfrmCustomItemUnitCalc::ShowUnitCalc(bool AIsEdit, qint64 AUnitID, qint64 A
     if (fromRow && !Stored()) {
         card->Edit("ebtUNIT_ID")->SQLLookup()->SetID(grdGroups->Cells(colUnit, editedRow).toLongLong());
         card->Edit("ebtUNIT2_ID")->SQLLookup()->SetID(grdGroups->Cells(colUnit2, editedRow).toLongLong());
-        card->Edit("edtRATE")->setText(Format(QStringLiteral("%.2f"), {grdGroups->Cells(colRate, editedRow).toDouble()}));
+        // Every decimal the rate holds, with the user's mark: shown with two, 0.125 would come back 0.13.
+        card->Edit("edtRATE")->setText(TypedNumberOf(grdGroups->Decimals(colRate, editedRow).ToString()));
     } else if (!fromRow) {
         if (Stored()) {
             card->Edit("ebtITEM_ID")->SQLLookup()->SetID(GetCardID());
@@ -249,7 +252,7 @@ void TfrmCustomItemUnitCalc::AddGridRow(TfrmUnitCalc *ACard, int AEditedRow)
     }
     grdGroups->SetCells(colName, row, ACard->Edit("edtNAME")->text());
     grdGroups->SetCells(colID, row, QString::number(ACard->GetCardID()));
-    grdGroups->SetCells(colRate, row, QString::number(ACard->Rate(), 'g', 15));
+    grdGroups->SetDecimals(colRate, row, TQorDecimal::FromDouble(ACard->Rate()));
     grdGroups->SetCells(colUnit, row, QString::number(ACard->LookupID("ebtUNIT_ID")));
     grdGroups->SetCells(colUnit2, row, QString::number(ACard->LookupID("ebtUNIT2_ID")));
     grdGroups->FocusCell(colName, row);
@@ -270,7 +273,12 @@ void TfrmCustomItemUnitCalc::SortByRate()
         rows.push_back(values);
     }
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const TRow &a, const TRow &b) { return a[colRate].toDouble() > b[colRate].toDouble(); });
+                     [](const TRow &a, const TRow &b) {
+                         TQorDecimal rateA, rateB;
+                         TQorDecimal::TryParse(a[colRate], rateA);
+                         TQorDecimal::TryParse(b[colRate], rateB);
+                         return rateA > rateB;
+                     });
     grdGroups->SetRowCount(int(qMax<std::size_t>(1, rows.size())) + 1);
     grdGroups->ClearRect(0, 1, colUnit2, grdGroups->LastDataRow());
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -289,7 +297,7 @@ void TfrmCustomItemUnitCalc::RemoveSelected()
         if (!PassCardWriteGate())
             return;
         const qint64 base = FHost->BaseUnitID();
-        if (grdGroups->Cells(colRate, row).toDouble() == 1 && grdGroups->Cells(colUnit, row).toLongLong() == base &&
+        if (grdGroups->Decimals(colRate, row) == TQorDecimal(1) && grdGroups->Cells(colUnit, row).toLongLong() == base &&
             grdGroups->Cells(colUnit2, row).toLongLong() == base) {
             MsgBox(QStringLiteral("Bạn không được xóa đơn vị quy đổi cơ sở bắt buộc \"%1\".").arg(name), kErrorIcon);
             return;

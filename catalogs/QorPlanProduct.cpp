@@ -1,5 +1,6 @@
 #include "catalogs/QorPlanProduct.h"
 #include "util/QorMessageTypes.h"
+#include "util/QorUtilsDates.h"
 
 #include "catalogs/QorPlanWorkbooks.h"
 #include "controls/QorEdit.h"
@@ -227,7 +228,7 @@ void TfrmQorPlanProduct::LoadDepartments()
         grDeparments->SetCells(dcOrder, row, QString::number(row));
         grDeparments->SetCells(dcName, row, rows->FieldByName(QStringLiteral("NAME")).AsString());
         grDeparments->SetCells(dcTime, row,
-                               rows->FieldByName(QStringLiteral("CREATEDTIME")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+                               DateTimeText(rows->FieldByName(QStringLiteral("CREATEDTIME")).AsDateTime()));
         grDeparments->SetCells(dcSheet, row, rows->FieldByName(QStringLiteral("SHEETNAME")).AsString());
         grDeparments->SetCells(dcDepartment, row, rows->FieldByName(QStringLiteral("ID")).AsString());
         grDeparments->SetCells(dcRow, row, rows->FieldByName(QStringLiteral("PDID")).AsString());
@@ -363,7 +364,7 @@ void TfrmQorPlanProduct::cmdAddClick()
         grDeparments->SetRowCount(row + 1);
     grDeparments->SetCells(dcOrder, row, QString::number(row));
     grDeparments->SetCells(dcName, row, ChosenValue(chosen, 1));
-    grDeparments->SetCells(dcTime, row, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    grDeparments->SetCells(dcTime, row, DateTimeText(QDateTime::currentDateTime()));
     grDeparments->SetCells(dcSheet, row, sheet);
     grDeparments->SetCells(dcDepartment, row, QString::number(department));
     grDeparments->SetCells(dcRow, row, QString::number(id));

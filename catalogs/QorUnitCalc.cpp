@@ -5,13 +5,27 @@
 #include "controls/QorEdit.h"
 #include "controls/QorMsgBox.h"
 #include "db/QorDBUtils.h"
+#include "util/QorDecimal.h"
 #include "util/QorFormat.h"
 
 #include <QLabel>
 
+#include <optional>
+
 namespace {
 
 using namespace MsgType;
+
+// The rate as the user typed it, read by the number boxes' strict reader with his marks: "2,5"
+// is two and a half under a decimal comma, "1.2.3" no number at all (never 123).
+std::optional<TQorDecimal> TypedRate(const QString &AText)
+{
+    const std::optional<QString> plain = StrictTypedNumberText(AText);
+    TQorDecimal value;
+    if (!plain || !TQorDecimal::TryParse(*plain, value))
+        return std::nullopt;
+    return value;
+}
 
 } // namespace
 
@@ -41,12 +55,13 @@ qint64 TfrmUnitCalc::LookupID(const char *AName) const { return qMax<qint64>(0, 
 
 double TfrmUnitCalc::Rate() const
 {
-    return TypedNumberText(Edit("edtRATE")->text()).toDouble();
+    return TypedRate(Edit("edtRATE")->text()).value_or(TQorDecimal()).ToDouble();
 }
 
 QString TfrmUnitCalc::Description(double ARate, const QString &ABaseUnit, const QString &AUnit2)
 {
-    return Format(QStringLiteral("%f\t%s = 1 %s"), {ARate, ABaseUnit, AUnit2});
+    // The user's marks also while a save or an import writes its SQL with a point.
+    return Format(QStringLiteral("%f\t%s = 1 %s"), {ARate, ABaseUnit, AUnit2}, TypingFormatSettings());
 }
 
 void TfrmUnitCalc::RebuildDescription()
@@ -88,6 +103,14 @@ bool TfrmUnitCalc::DoCheckData()
 {
     if (!TfrmDescribedCard::DoCheckData())
         return false;
+    // A conversion of an item not stored yet goes to the item's grid as Rate() reads it, with no
+    // statement to refuse it: a rate that is no number is refused here, for both.
+    const QString typed = Edit("edtRATE")->text().trimmed();
+    if (!typed.isEmpty() && !TypedRate(typed)) {
+        MsgBox(RefusedNumberText(typed), kErrorIcon);
+        Edit("edtRATE")->setFocus();
+        return false;
+    }
     const qint64 unit = LookupID("ebtUNIT_ID");
     const qint64 unit2 = LookupID("ebtUNIT2_ID");
     if (unit == unit2 && Rate() != 1) {

@@ -4,6 +4,7 @@
 // reorder list and the goods list.
 #include "sales/QorStockOrder.h"
 #include "util/QorMessageTypes.h"
+#include "util/QorDecimal.h"
 
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorDBGrid2.h"
@@ -40,15 +41,13 @@ QHash<QString, QString> pairValues(const QStringList &APairs)
     return values;
 }
 
-// A number as the program shows it or as SQL gives it; ok false for any other text.
+// A number of a list's chosen row, as its data set holds it ("1500", "0.5"); ok false for any
+// other text. The user's marks play no part: the text is the data set's own.
 double numberOf(const QString &AText, bool *AOk)
 {
-    bool ok = false;
-    double value = AText.toDouble(&ok);
-    if (!ok)
-        value = ReadGridNumber(AText, &ok);
-    *AOk = ok;
-    return ok ? value : 0;
+    TQorDecimal value;
+    *AOk = TQorDecimal::TryParse(AText, value);
+    return value.ToDouble();
 }
 
 } // namespace

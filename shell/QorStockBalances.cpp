@@ -7,6 +7,7 @@
 #include "db/QorDBUtils.h"
 #include "db/QorStoreSides.h"
 #include "shell/QorSessionInfo.h"
+#include "util/QorFormat.h"
 #include "util/SqlGuards.h"
 
 #include <QStringList>
@@ -353,7 +354,7 @@ bool GetUnitCalcInfo(TQorConnection &AConnection, int AItemID, int AUnitID, doub
     const std::unique_ptr<TQorQuery> query = ExecuteOrRaise(
         AConnection, QStringLiteral("SELECT uc.ITEM_ID,ifnull(uc.RATE,1) AS RATE,uc.UNIT_ID\r\n     , %1*ifnull(uc.RATE,1) "
                                     "AS QTY\r\nFROM\r\n  tblunitcalc uc\r\nWHERE\r\n  uc.ITEM_ID = %2 AND uc.UNIT2_ID=%3")
-                         .arg(QString::number(AQty, 'f', 2))
+                         .arg(SqlFloat(AQty))
                          .arg(AItemID)
                          .arg(AUnitID));
     if (query->IsEmpty())

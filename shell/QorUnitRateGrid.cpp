@@ -1,14 +1,12 @@
 #include "shell/QorUnitRateGrid.h"
 
-#include "util/QorFormat.h"
+#include "util/QorDecimal.h"
 #include "controls/QorItemsGrid.h"
 #include "controls/QorLookupControl.h"
 #include "db/QorDBUtils.h"
 #include "framework/QorForm.h"
 #include "framework/QorFormRegistry.h"
 #include "shell/QorStockBalances.h"
-
-#include <QLineEdit>
 
 #include <memory>
 
@@ -67,9 +65,10 @@ double ShowUnitCalcCard(TQorConnection &AConnection, int AItemID, int ABaseUnitI
     }
     if (card->ShowModal() != mrOk)
         return 0;
-    auto *edit = card->findChild<QLineEdit *>(QStringLiteral("edtRATE"));
-    // The rate as the user typed it, with his separators: "0,5" is a half, not nothing.
-    return edit ? TypedNumberText(edit->text()).toDouble() : 0;
+    // The rate the card stored, as the database holds it: the card read what the user typed with
+    // his marks ("0,5" is a half) and refused what is no number. A conversion saved for another
+    // unit leaves this one still missing.
+    return GetUnitCalcRate(AConnection, AItemID, AUnitID, rowID);
 }
 
 double UpdateGridUnitRate(TQorConnection &AConnection, TQorItemsGrid *AGrid, PQorItemInfo AItem, int AUnitCol,
@@ -96,13 +95,13 @@ double UpdateGridUnitRate(TQorConnection &AConnection, TQorItemsGrid *AGrid, PQo
     AItem->UnitCalc.RATE2 = rate2;
     if (rate2 != 0) {
         result = AItem->UnitCalc.RATE / rate2;
-        AGrid->SetCells(ARateCol, ARow, QString::number(result, 'g', 15));
+        AGrid->SetDecimals(ARateCol, ARow, TQorDecimal::FromDouble(result));
     }
-    if (AGrid->Cells(ARateCol, ARow).toDouble() == 0)
-        AGrid->SetCells(ARateCol, ARow, QStringLiteral("1"));
+    // The cells hold plain numbers, as their editors store what the user typed.
+    if (AGrid->Decimals(ARateCol, ARow).IsZero())
+        AGrid->SetDecimals(ARateCol, ARow, TQorDecimal(1));
     if (AQtyCol > 0 && ARateCol > 0)
-        AGrid->SetCells(AResultCol, ARow,
-                        QString::number(AGrid->Cells(ARateCol, ARow).toDouble() * AGrid->Cells(AQtyCol, ARow).toDouble(),
-                                        'g', 15));
+        AGrid->SetDecimals(AResultCol, ARow,
+                           TQorDecimal::Mul(AGrid->Decimals(ARateCol, ARow), AGrid->Decimals(AQtyCol, ARow)));
     return result;
 }

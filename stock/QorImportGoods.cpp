@@ -2,6 +2,7 @@
 // a goods row carries, a new good's conversions between units and the opening voucher.
 #include "stock/QorImportCards.h"
 
+#include "catalogs/QorUnitCalc.h"
 #include "catalogs/vouchers/QorStockLineAccounts.h"
 #include "catalogs/vouchers/QorVoucherHandlers.h"
 #include "controls/QorComboBox.h"
@@ -88,7 +89,7 @@ void TfrmImport::WriteUnitConversions(const QVariantList &ARow, qint64 AItem, qi
     TQorConnection &cnn = *Connection();
     const auto write = [&](const TQorDecimal &ARate, const QString &AUnit, const QString &AUnit2, qint64 AUnitID,
                            qint64 AUnit2ID, int AIndex) {
-        const QString name = QString::number(ARate.ToDouble(), 'f', 2) + u'\t' + AUnit + QStringLiteral(" = 1 ") + AUnit2;
+        const QString name = TfrmUnitCalc::Description(ARate.ToDouble(), AUnit, AUnit2);
         cnn.ExecuteDirect(QStringLiteral("INSERT INTO `tblunitcalc` SET NAME = %1,UNIT_ID = %2,RATE = %3,UNIT2_ID = %4,"
                                          "ITEM_ID = %5,`INDEX` = %6")
                               .arg(goodsQuoted(name), QString::number(AUnitID), ARate.ToString(), QString::number(AUnit2ID),

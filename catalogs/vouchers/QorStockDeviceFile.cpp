@@ -3,6 +3,7 @@
 #include "platform/core/QorError.h"
 #include "platform/office/Workbook.h"
 #include "platform/win/AnsiCodePage.h"
+#include "util/QorFormat.h"
 #include "shell/QorWorkbookOpenRun.h"
 
 #include <QFile>
@@ -114,8 +115,11 @@ TDeviceFile readWorkbook(const QString &AFileName)
             continue;
         // A code the sheet holds as a number reads as its digits ("8935", not "8935.0").
         QString codeText = code.toString();
-        if (code.typeId() == QMetaType::Double && code.toDouble() == double(qint64(code.toDouble())))
-            codeText = QString::number(qint64(code.toDouble()));
+        if (code.typeId() == QMetaType::Double) {
+            const double number = code.toDouble();
+            if (number == double(qint64(number)))
+                codeText = QString::number(qint64(number));
+        }
         takeValues(file, row, codeText, qty.toString());
     }
     return file;
@@ -141,7 +145,7 @@ TDeviceFile ReadDeviceFile(const QString &AFileName)
         throw qor::Error(QStringLiteral("Không tìm thấy tập tin \"%1\".").arg(AFileName));
     if (info.size() > kDeviceFileMaxBytes)
         throw qor::Error(QStringLiteral("Tập tin \"%1\" quá lớn (%2 MB). Tập tin từ thiết bị chỉ được phép tối đa %3 MB.")
-                             .arg(info.fileName(), QString::number(double(info.size()) / (1024 * 1024), 'f', 1),
+                             .arg(info.fileName(), Format(QStringLiteral("%.1f"), {double(info.size()) / (1024 * 1024)}),
                                   QString::number(kDeviceFileMaxBytes / (1024 * 1024))));
     if (info.suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
         return readWorkbook(AFileName);

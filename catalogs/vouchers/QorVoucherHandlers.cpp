@@ -6,6 +6,7 @@
 
 #include <QScopeGuard>
 #include "util/QorMessageTypes.h"
+#include "util/QorUtilsDates.h"
 
 #include "controls/QorCardDetailsCopy.h"
 #include "controls/QorComboBox.h"
@@ -265,7 +266,7 @@ bool CheckVoucherPostable(TQorConnection &AConnection, int ATransTypeID, bool AI
     const QDate date = ADate->Value();
     if (first.isValid() && last.isValid() && (!date.isValid() || (date < first && !AOpening) || date > last)) {
         MsgBox(QStringLiteral("Ngày chứng từ phải >= ngày đầu kỳ (%1) và <= ngày cuối kỳ (%2).")
-                   .arg(first.toString(QStringLiteral("dd/MM/yyyy")), last.toString(QStringLiteral("dd/MM/yyyy"))),
+                   .arg(ShortDateText(first), ShortDateText(last)),
                kError);
         if (ADate->isEnabled() && ADate->isVisible())
             ADate->setFocus();

@@ -2,6 +2,7 @@
 #include "reports/engine/QorReportMod.h"
 
 #include "util/QorDecimal.h"
+#include "util/QorFormat.h"
 
 void TRptMod::rptJobMonthBeforePrint(rpt::ReportObject &Sender)
 {
@@ -25,7 +26,7 @@ void TRptMod::rptJobMonthBeforePrint(rpt::ReportObject &Sender)
         for (int r = 0; r < rows->RecordCount(); ++r) {
             const QVariant value = rows->Cell(r, f);
             series.values << (value.isNull() ? 0.0 : TQorDecimal::FromVariant(value).ToDouble());
-            series.labels << QString::number(TQorDecimal::FromVariant(rows->Cell(r, 0)).ToDouble(), 'f', 0);
+            series.labels << Format(QStringLiteral("%.0f"), {TQorDecimal::FromVariant(rows->Cell(r, 0)).ToDouble()});
         }
         chart.series.push_back(std::move(series));
     }

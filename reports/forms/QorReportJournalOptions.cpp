@@ -30,6 +30,7 @@
 #include "shell/QorAccountServices.h"
 #include "util/QorFormat.h"
 #include "util/QorMoneyFormat.h"
+#include "util/QorUtilsDates.h"
 #include "util/QorVietnamese.h"
 
 #include <QHBoxLayout>
@@ -110,7 +111,7 @@ void ShowJournalAmount(TQorEdit *AEdit, const TQorDecimal &AValue)
 QString JournalDateText(const QVariant &AValue)
 {
     const QDate day = AValue.toDate();
-    return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : AValue.toString();
+    return day.isValid() ? ShortDateText(day) : AValue.toString();
 }
 
 } // namespace

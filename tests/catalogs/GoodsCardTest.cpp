@@ -13,6 +13,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorUnitRateGrid.h"
 #include "support/StockSeed.h"
+#include "support/VietnameseMarks.h"
 #include "tests/catalogs/CatalogFixture.h"
 
 #include <QBuffer>
@@ -200,7 +201,7 @@ TEST_F(GoodsCardTest, AnItemIsSavedWithItsConversionsAndPlanInOneSaveAndReloadsE
     TfrmItemPlans *loadedPlans = again->ItemPlans(true);
     loadedPlans->edtYear->setText(QStringLiteral("2025"));
     loadedPlans->DoLoadData();
-    EXPECT_EQ(loadedPlans->sgdMonthPlan->Cells(1, 1), QStringLiteral("310.00"));
+    EXPECT_EQ(loadedPlans->sgdMonthPlan->DisplayText(1, 1), QStringLiteral("310.00"));
     EXPECT_DOUBLE_EQ(loadedPlans->Value(1, 15, 1), 10);
 
     // Saved again without a change: nothing stored changes.
@@ -467,6 +468,66 @@ TEST_F(GoodsCardTest, TheConversionCardDescribesTheRateAndRefusesWhatCannotBe)
     save(*card);
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
     EXPECT_EQ(conversions(item).size(), 2);
+}
+
+// Under ',' for decimals and '.' for thousands a rate is typed, shown and stored as the number
+// boxes read it, on both roads: a new item's conversions wait in its grid for the item's save, a
+// stored item's are written by the card. "1.2.3" is no rate (never 123); 0,125 keeps its three
+// decimals (shown with two it came back 0,13, and was written 0.13).
+TEST_F(GoodsCardTest, ARateIsTypedShownAndStoredWithTheUsersMarks)
+{
+    const qortest::VietnameseMarks marks(true);
+    auto card = newItem(QStringLiteral("Kẹo dừa non"));
+    const QString code = edit(*card, "edtCODE")->text();
+    addConversion(*card, 2, "0,125");
+    sink.answer(1).answer(kNo); // OK to the refusal, then No: the card closes unsaved
+    addConversion(*card, 3, "1.2.3");
+    EXPECT_EQ(texts().value(0), RefusedNumberText(QStringLiteral("1.2.3")));
+    TfrmCustomItemUnitCalc *grid = card->ItemUnitCalc(false);
+    EXPECT_EQ(grid->ConversionCount(), 1);
+    // The row opened again shows the rate as it was typed.
+    QString shown;
+    {
+        ui::ScriptedModalRunner runner;
+        runner.then([&](QDialog &ADialog) {
+            shown = static_cast<TfrmUnitCalc &>(ADialog).Edit("edtRATE")->text();
+            ADialog.reject();
+        });
+        ui::ScopedModalRunner scoped(runner);
+        grid->grdGroups->FocusCell(TfrmCustomItemUnitCalc::colName, 1);
+        grid->ShowUnitCalc(true, 0, 0);
+    }
+    EXPECT_EQ(shown, QStringLiteral("0,125"));
+    sink.clear();
+    save(*card);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    const qint64 id = Scalar(QStringLiteral("SELECT ID FROM tblinventory WHERE CODE = '%1'").arg(code)).toLongLong();
+    EXPECT_EQ(conversions(id), (QStringList{QStringLiteral("0,13\tCái = 1 Hộp|0.1250|1|2|1"),
+                                            QStringLiteral("1,00\tCái = 1 Cái|1.0000|1|1|2")}));
+
+    // A stored item's conversion: "1.2.3" refused with nothing written, "2,5" stored as 2.5 and
+    // shown with the column's four decimals when the card is opened again.
+    TQorCardDetails cd = details(ctUnitCalc, QStringLiteral("tblunitcalc"));
+    auto conversion = open<TfrmUnitCalc>("TfrmUnitCalc", cd);
+    choose(*conversion, "ebtITEM_ID", id);
+    choose(*conversion, "ebtUNIT_ID", 1);
+    choose(*conversion, "ebtUNIT2_ID", 3);
+    for (const char *typed : {"1.2.3", "2.5", "2,5,0"}) {
+        sink.clear();
+        conversion->Edit("edtRATE")->setText(QString::fromLatin1(typed));
+        save(*conversion);
+        EXPECT_EQ(texts(), QStringList{RefusedNumberText(QString::fromLatin1(typed))}) << typed;
+    }
+    EXPECT_EQ(conversions(id).size(), 2);
+    sink.clear();
+    conversion->Edit("edtRATE")->setText(QStringLiteral("2,5"));
+    EXPECT_EQ(conversion->Label1->text(), QStringLiteral("(2,50\tCái = 1 Bộ)"));
+    save(*conversion);
+    ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
+    EXPECT_TRUE(conversions(id).contains(QStringLiteral("2,50\tCái = 1 Bộ|2.5000|1|3|"))) << conversions(id).join(u' ').toStdString();
+    const qint64 row = Scalar(QStringLiteral("SELECT ID FROM tblunitcalc WHERE ITEM_ID = %1 AND UNIT2_ID = 3").arg(id)).toLongLong();
+    auto again = open<TfrmUnitCalc>("TfrmUnitCalc", cd, row);
+    EXPECT_EQ(again->Edit("edtRATE")->text(), QStringLiteral("2,5000"));
 }
 
 TEST_F(GoodsCardTest, AVoucherAsksForAMissingConversionThroughTheConversionCard)

@@ -87,12 +87,12 @@ TEST_F(ItemPlansTest, AMonthValueIsSpreadOverItsDays)
     form->MonthCellDone(1, 3);
     for (int day : {1, 17, 31})
         EXPECT_DOUBLE_EQ(form->Value(3, day, 1), 10) << day;
-    EXPECT_EQ(form->sgdMonthPlan->Cells(1, 3), QStringLiteral("310.00"));
+    EXPECT_EQ(form->sgdMonthPlan->DisplayText(1, 3), QStringLiteral("310.00"));
     EXPECT_DOUBLE_EQ(form->sgdMonthPlan->Floats(1, 13), 310);
     EXPECT_TRUE(form->cmdSavePlan->isEnabled());
     // A day typed: the month becomes the sum of its days.
     typeDay(*form, 3, 2, 1, "25");
-    EXPECT_EQ(form->sgdMonthPlan->Cells(1, 3), QStringLiteral("325.00"));
+    EXPECT_EQ(form->sgdMonthPlan->DisplayText(1, 3), QStringLiteral("325.00"));
     // No number: said so, nothing changes.
     form->sgdMonthPlan->SetCells(2, 3, QStringLiteral("mười"));
     form->MonthCellDone(2, 3);
@@ -133,7 +133,7 @@ TEST_F(ItemPlansTest, OnlyTheDaysThatChangedAreWritten)
                         "(2, '2025-05-03', 1, 7, 700, 0, 0), (2, '2024-05-03', NULL, 9, 900, 0, 0)"));
     const int firstID = Scalar(QStringLiteral("SELECT MIN(ID) FROM tblitemplan WHERE ITEM_ID = 2")).toInt();
     auto form = plans(2, 2025);
-    EXPECT_EQ(form->sgdMonthPlan->Cells(1, 5), QStringLiteral("9.00"));
+    EXPECT_EQ(form->sgdMonthPlan->DisplayText(1, 5), QStringLiteral("9.00"));
     typeDay(*form, 5, 2, 1, "0");
     typeDay(*form, 5, 2, 2, "0");   // 2 May emptied: deleted
     typeDay(*form, 5, 3, 3, "1.5"); // 3 May changed: updated
@@ -154,7 +154,7 @@ TEST_F(ItemPlansTest, OnlyTheDaysThatChangedAreWritten)
 
     // The employee's own plans are apart from those without one.
     auto employee = plans(2, 2025, 1);
-    EXPECT_EQ(employee->sgdMonthPlan->Cells(1, 5), QStringLiteral("7.00"));
+    EXPECT_EQ(employee->sgdMonthPlan->DisplayText(1, 5), QStringLiteral("7.00"));
     typeDay(*employee, 5, 3, 1, "0");
     typeDay(*employee, 5, 3, 2, "0");
     ASSERT_TRUE(employee->SavePlans());
@@ -197,7 +197,8 @@ TEST_F(ItemPlansTest, ADayTypedWithTheUsersMarksIsReadAsANumberBoxReadsIt)
     type("1.500,5");
     EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
     EXPECT_DOUBLE_EQ(form->Value(3, 2, 1), 1500.5);
-    EXPECT_EQ(form->sgdMonthPlan->Cells(1, 3), QStringLiteral("1500.50"));
+    // The month's sum is shown with the user's decimal mark: 1,500.5 with two decimals.
+    EXPECT_EQ(form->sgdMonthPlan->DisplayText(1, 3), QStringLiteral("1500,50"));
     form->hide();
 }
 

@@ -118,7 +118,7 @@ TEST_P(PlannedCardTest, AMonthIsSpreadOverTheDaysOfTheWorkingYear)
     typeMonth(p, 1, QStringLiteral("3100"));
     typeMonth(p, 3, QStringLiteral("62"));
     typeDay(p, 1, 5, QStringLiteral("250"));
-    EXPECT_EQ(p.sgdMonthPlan->Cells(1, 1), QStringLiteral("3250.00"));
+    EXPECT_EQ(p.sgdMonthPlan->DisplayText(1, 1), QStringLiteral("3250.00"));
     EXPECT_DOUBLE_EQ(p.sgdMonthPlan->Floats(1, 13), 3312);
     EXPECT_TRUE(form->IsDirty());
     // No number: said so, nothing else changes.
@@ -147,7 +147,7 @@ TEST_P(PlannedCardTest, ANewCardsPlansCarryItsIDAndASecondSaveWritesNoDuplicate)
     // The stored card, saved twice with changes between: each save writes only what changed.
     auto stored = card(id);
     TfrmCardPlans &q = *stored->Plans();
-    EXPECT_EQ(q.sgdMonthPlan->Cells(1, 3), QStringLiteral("40.00"));
+    EXPECT_EQ(q.sgdMonthPlan->DisplayText(1, 3), QStringLiteral("40.00"));
     typeDay(q, 3, 1, QStringLiteral("45"));
     typeDay(q, 3, 7, QStringLiteral("7"));
     save(*stored);
@@ -168,7 +168,7 @@ TEST_P(PlannedCardTest, StoredDaysAreUpdatedDeletedOrLeftAsTheyChanged)
     const qint64 untouchedRow = Scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(QString::fromLatin1(GetParam().PlanTable))).toLongLong();
     auto form = card(id);
     TfrmCardPlans &p = *form->Plans();
-    EXPECT_EQ(p.sgdMonthPlan->Cells(1, 5), QStringLiteral("60.00")); // 10 + 20 + 30
+    EXPECT_EQ(p.sgdMonthPlan->DisplayText(1, 5), QStringLiteral("60.00")); // 10 + 20 + 30
     EXPECT_EQ(p.sgdMonthPlan->Cells(1, 7), QString()) << "a month without rows shows nothing";
     EXPECT_DOUBLE_EQ(p.sgdMonthPlan->Floats(1, 13), 120); // 60 + 60
     typeDay(p, 5, 1, QStringLiteral("0"));  // deleted
@@ -179,10 +179,10 @@ TEST_P(PlannedCardTest, StoredDaysAreUpdatedDeletedOrLeftAsTheyChanged)
     // the save; the typed days show what was typed.
     p.ShowMonth(6);
     p.ShowMonth(5);
-    EXPECT_EQ(p.sgdDayPlan->Cells(1, 1), QStringLiteral("10.00"));
-    EXPECT_EQ(p.sgdDayPlan->Cells(1, 2), QStringLiteral("25.00"));
-    EXPECT_EQ(p.sgdDayPlan->Cells(1, 3), QStringLiteral("30.00"));
-    EXPECT_EQ(p.sgdDayPlan->Cells(1, 4), QStringLiteral("4.00"));
+    EXPECT_EQ(p.sgdDayPlan->DisplayText(1, 1), QStringLiteral("10.00"));
+    EXPECT_EQ(p.sgdDayPlan->DisplayText(1, 2), QStringLiteral("25.00"));
+    EXPECT_EQ(p.sgdDayPlan->DisplayText(1, 3), QStringLiteral("30.00"));
+    EXPECT_EQ(p.sgdDayPlan->DisplayText(1, 4), QStringLiteral("4.00"));
     save(*form);
     ASSERT_TRUE(texts().isEmpty()) << texts().join(u'\n').toStdString();
     EXPECT_EQ(plans(id), (QStringList{QStringLiteral("5/2=25"), QStringLiteral("5/3=30"), QStringLiteral("5/4=4"),
@@ -219,7 +219,7 @@ TEST_P(PlannedCardTest, ASaveThatStoredNothingLeavesTheStoredDaysAsTheyWere)
     EXPECT_EQ(plans(id), (QStringList{QStringLiteral("5/3=35"), QStringLiteral("5/4=12")}));
     auto reopened = card(id);
     TfrmCardPlans &q = *reopened->Plans();
-    EXPECT_EQ(q.sgdMonthPlan->Cells(1, 5), QStringLiteral("47.00"));
+    EXPECT_EQ(q.sgdMonthPlan->DisplayText(1, 5), QStringLiteral("47.00"));
     EXPECT_DOUBLE_EQ(q.Value(5, 3, 1), 35);
     EXPECT_DOUBLE_EQ(q.Value(5, 4, 1), 12);
 }

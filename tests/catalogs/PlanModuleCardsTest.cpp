@@ -16,6 +16,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "shell/QorSpreadsheetApp.h"
 #include "shell/QorSpreadsheetOpener.h"
+#include "support/LineDateFormats.h"
 #include "support/MacroWorkbook.h"
 #include "support/TickedListRows.h"
 #include "util/SqlGuards.h"
@@ -418,9 +419,14 @@ TEST_F(PlanModuleCardsTest, AddingCopiesTheTemplateSheetThenWritesTheRowAndRemov
     EXPECT_EQ(sheetsOf(user).size(), 3);
     EXPECT_EQ(card->grDeparments->Cells(TfrmQorPlanProduct::dcName, 2), QString());
 
-    // Reopened, the card lists what is stored.
+    // Reopened, the card lists what is stored, the moment of its addition in the program's date
+    // format (month first here).
+    qortest::DateFormatScope format;
+    format.Use("MM/dd/yyyy");
     auto again = product(id);
     EXPECT_EQ(again->grDeparments->Cells(TfrmQorPlanProduct::dcName, 1), QStringLiteral("Tổ cắt"));
+    EXPECT_TRUE(again->grDeparments->Cells(TfrmQorPlanProduct::dcTime, 1).startsWith(QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))))
+        << again->grDeparments->Cells(TfrmQorPlanProduct::dcTime, 1).toStdString();
     EXPECT_EQ(again->grDeparments->Cells(TfrmQorPlanProduct::dcSheet, 1), QStringLiteral("Cắt vải"));
     again->Pages()->setCurrentIndex(1);
     screenshot(*again, QStringLiteral("plan-product-departments.png"));

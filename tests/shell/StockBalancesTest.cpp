@@ -254,7 +254,7 @@ TEST_F(StockBalancesTest, UnitConversions)
 
     TQorUnitCalcInfo info;
     EXPECT_TRUE(GetUnitCalcInfo(cnn(), 7, 3, 1.234, info));
-    EXPECT_DOUBLE_EQ(info.QTY, 12.3); // the quantity enters with two decimals
+    EXPECT_DOUBLE_EQ(info.QTY, 12.34); // 1.234 x 10, every decimal of the quantity kept
     EXPECT_DOUBLE_EQ(info.RATE, 10);
     EXPECT_EQ(info.Unit_ID, 1);
     EXPECT_EQ(info.Unit2_ID, 3);

@@ -12,6 +12,7 @@
 #include "catalogs/vouchers/QorStockDeviceFile.h"
 
 #include "support/TickedListRows.h"
+#include "support/VietnameseMarks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -284,6 +285,12 @@ TEST_F(StockBarcodeTest, AFileThatCannotBeTakenIsRefusedWithItsReasonAndTheLines
         EXPECT_EQ(texts(), QStringList{c.message});
         EXPECT_EQ(lines(*form), (std::vector<Line>{{kAverage, 1, QString()}}));
     }
+    // The size is written with the user's decimal mark.
+    const qortest::VietnameseMarks marks(true);
+    sink.clear();
+    EXPECT_FALSE(form->OpenDeviceFile(huge));
+    form->ImportDeviceFileLines(true);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Tập tin \"huge.csv\" quá lớn (50,0 MB). Tập tin từ thiết bị chỉ được phép tối đa 10 MB.")});
 }
 
 TEST(StockDeviceText, IsReadAsUtf8WhenItIsElseInTheVietnameseCodePage)

@@ -8,6 +8,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/WinMessageBox.h"
 #include "stock/QorCashVoucher.h"
+#include "support/LineDateFormats.h"
 
 #include <QDialog>
 #include <QDir>
@@ -115,6 +116,14 @@ TEST_F(VoucherPeriodTest, EveryVoucherFormRefusesADateOutsideTheWorkingPeriod)
         EXPECT_EQ(Scalar(QStringLiteral("SELECT DATE(BILLDATE) FROM tblinvoiceheader WHERE ID = %1").arg(lastVoucher())).toDate(),
                   f.inside);
     }
+    // The period's bounds are named in the program's date format, month first here.
+    qortest::DateFormatScope format;
+    format.Use("MM/dd/yyyy");
+    FilledVoucher receipt = stockVoucher(48, kSupplier);
+    sink.clear();
+    receipt.setDate(QDate(2026, 7, 1));
+    record(*receipt.form);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Ngày chứng từ phải >= ngày đầu kỳ (04/01/2026) và <= ngày cuối kỳ (06/30/2026).")});
 }
 
 // A new voucher starts inside the working period: on its first day when the period lies ahead

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -106,10 +107,12 @@ QString FormatFloatPattern(const QString &pattern, double value)
     const int maxDecimals = minDecimals + int(fracPart.count(u'#'));
     const bool grouped = intPart.contains(u',');
     const TQorFormatSettings &fs = FormatSettings();
-    // Rounds half away from zero at the last place the pattern shows.
-    const double scale = std::pow(10.0, maxDecimals);
-    const double rounded = std::round(std::abs(value) * scale) / scale;
-    QString digits = QString::number(rounded, 'f', maxDecimals);
+    // The digits by the one number writer, rounded half away from zero at the last place the
+    // pattern shows; the settings' marks go in below, where the pattern groups and cuts.
+    TQorFormatSettings plain;
+    plain.DecimalSeparator = u'.';
+    plain.ThousandSeparator = QChar();
+    QString digits = Format(QStringLiteral("%.*f"), {maxDecimals, std::abs(value)}, plain);
     QString whole = digits, frac;
     if (const qsizetype p = digits.indexOf(u'.'); p >= 0) {
         whole = digits.left(p);
@@ -126,7 +129,8 @@ QString FormatFloatPattern(const QString &pattern, double value)
     QString text = whole;
     if (!frac.isEmpty())
         text += fs.DecimalSeparator + frac;
-    if (value < 0 && rounded != 0)
+    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
+    if (value < 0 && !zero)
         text.prepend(u'-');
     return text;
 }

@@ -2,9 +2,12 @@
 #include "reports/engine/core/Report.h"
 #include "reports/engine/core/ReportExpression.h"
 #include "reports/engine/core/ReportFunctions.h"
+#include "reports/engine/core/ReportPreparer.h"
 #include "util/QorFormat.h"
 
 #include "platform/core/QorError.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,9 @@ TEST(ReportExpression, EvaluatesLiteralsOperatorsFieldsAndBuiltIns)
         {"IIF(RATE > 1, 1 / 0, 'lười')", "lười"},   // only the chosen branch is evaluated
         {"FormatFloat('#,##0.00', 1234567.891)", "1.234.567,89"},
         {"FormatFloat('0.###', 2.5)", "2,5"},
+        {"FormatFloat('#,##0.00', -1234.5)", "-1.234,50"},
+        {"FormatFloat('0.00', 0.125)", "0,13"},   // half away from zero
+        {"FormatFloat('0.00', -0.004)", "0,00"},  // no sign before a nought
         {"Copy('Hà Nội', 4, 3)", "Nội"},
         {"UpperCase('đồng')", "ĐỒNG"},
         {"Length(Trim('  ab '))", "2"},
@@ -81,6 +87,27 @@ TEST(ReportExpression, EvaluatesLiteralsOperatorsFieldsAndBuiltIns)
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(Eval(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;
+    FormatSettings() = saved;
+}
+
+// The report's Time is written in the settings' long time format, as every time the program
+// shows, not in a form of its own.
+TEST(ReportExpression, TheTimeFollowsTheSettingsTimeFormat)
+{
+    const TQorFormatSettings saved = FormatSettings();
+    rpt::Report report;
+    rpt::ReportPreparer preparer(report, 1, nullptr);
+    const std::pair<const char *, const char *> cases[] = {{"HH:mm:ss", "^\\d\\d:\\d\\d:\\d\\d$"},
+                                                           {"h:mm:ss AMPM", "^\\d{1,2}:\\d\\d:\\d\\d (AM|PM)$"},
+                                                           {"h.mm", "^\\d{1,2}\\.\\d\\d$"}};
+    for (const auto &[format, shape] : cases) {
+        FormatSettings().LongTimeFormat = QString::fromLatin1(format);
+        FormatSettings().TimeSeparator = u':';
+        bool found = false;
+        const QString shown = preparer.Name(QStringLiteral("TIME"), found).toString();
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(shape)).match(shown).hasMatch()) << format << " " << shown.toStdString();
+    }
     FormatSettings() = saved;
 }
 

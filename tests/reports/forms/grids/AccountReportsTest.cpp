@@ -21,6 +21,7 @@
 #include "controls/QorStringGrid.h"
 #include "shell/QorSessionInfo.h"
 #include "util/QorFormat.h"
+#include "support/LineDateFormats.h"
 #include <QLabel>
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
 #include "reports/forms/grids/QorStockReports.h"
@@ -551,6 +552,14 @@ TEST_F(JournalWindow, ShowsTheAccountsRowsAndItsClosingBalance)
         EXPECT_FALSE(form->ebtObject->isVisibleTo(form.get()));
         EXPECT_EQ(shownRows(*form), (QStringList{"MH01 331 50,00 - 150,00 -", "CK01 1121 - 200,00 - 50,00"}));
         EXPECT_EQ(footer(*form), QStringLiteral("Tồn cuối: 50,00 200,00 - 50,00"));
+
+        // The days are written in the program's date format, month first here: 5 March 2025.
+        qortest::DateFormatScope format;
+        format.Use("MM/dd/yyyy");
+        form->QorTransCard1->DoRefresh();
+        const int first = form->grdTK->FixedRows();
+        EXPECT_EQ(form->grdTK->Cells(TfrmReportJournalOptions::jcPosted, first), QStringLiteral("03/05/2025"));
+        EXPECT_EQ(form->grdTK->Cells(TfrmReportJournalOptions::jcBillDate, first), QStringLiteral("03/05/2025"));
     }
     // Opened again, the window comes back on the last account.
     auto again = openJournal();
