@@ -56,14 +56,15 @@ QString OpenDebtItemsSql(const TDebtPartner &APartner)
     const QString period = QString::number(APartner.Period);
     // Whose item a line moves: a payment's line names the item it settles; a voucher made with an
     // invoice (its cash or stock voucher) belongs to it; a return of goods to the invoice of the
-    // period it names, in its currency; any other line is its own voucher's item.
-    const auto lines = [&](const char *ATable) {
+    // period it names, in its currency; any other line is its own voucher's item, but for a
+    // set-off line that names another voucher's item (SetOffOpenItems).
+    const QString own = QStringLiteral("CASE WHEN IFNULL(hd.INVOICELINK_ID, 0) > 0 THEN hd.INVOICELINK_ID "
+                                       "WHEN src.ID IS NOT NULL THEN src.ID ELSE hd.ID END");
+    const QString named = QStringLiteral("IFNULL(jd.INVOICEHEADER2_ID, 0) > 0 AND (hd.SCREENTYPE_ID IN (22, 23, 3, 4) OR "
+                                         "jd.INVOICEHEADER2_ID <> hd.ID)");
+    const auto lines = [&](const char *ATable, const QString &AItem, const QString &AAmount, const QString &AWhere) {
         return QStringList{
-            QStringLiteral("SELECT CASE WHEN hd.SCREENTYPE_ID IN (22, 23, 3, 4) AND IFNULL(jd.INVOICEHEADER2_ID, 0) > 0 "
-                           "THEN jd.INVOICEHEADER2_ID"),
-            QStringLiteral("  WHEN IFNULL(hd.INVOICELINK_ID, 0) > 0 THEN hd.INVOICELINK_ID"),
-            QStringLiteral("  WHEN src.ID IS NOT NULL THEN src.ID ELSE hd.ID END AS ITEM"),
-            QStringLiteral("  , IF(%1, jd.AMOUNT, 0) - IF(%2, jd.AMOUNT, 0) AS AMOUNT").arg(sides.Raises, sides.Lowers),
+            QStringLiteral("SELECT %1 AS ITEM, %2 AS AMOUNT").arg(AItem, AAmount),
             QStringLiteral("FROM %1 jd").arg(QString::fromLatin1(ATable)),
             QStringLiteral("  INNER JOIN tblinvoiceheader hd ON hd.ID = jd.INVOICEHEADER_ID"),
             QStringLiteral("  LEFT JOIN tblinvoiceheader src ON src.ID = hd.ORDERHEADER_ID AND hd.INVOICETYPE_ID = 6 "
@@ -76,14 +77,26 @@ QString OpenDebtItemsSql(const TDebtPartner &APartner)
                 .arg(APartner.Object)
                 .arg(period)
                 .arg(APartner.OwnVoucher),
-            QStringLiteral("  AND (%1 OR %2)").arg(sides.Raises, sides.Lowers)}
+            QStringLiteral("  AND ") + AWhere}
             .join(nl);
     };
+    const QString item = QStringLiteral("CASE WHEN %1 THEN jd.INVOICEHEADER2_ID ELSE %2 END").arg(named, own);
+    const QString amount = QStringLiteral("IF(%1, jd.AMOUNT, 0) - IF(%2, jd.AMOUNT, 0)").arg(sides.Raises, sides.Lowers);
+    const QString moves = QStringLiteral("(%1 OR %2)").arg(sides.Raises, sides.Lowers);
+    // A set-off line stands on the debt account on both sides: it moves the debt from one item
+    // to the other, raising the item it names and lowering its voucher's own (ABS -1: the other
+    // way round).
+    const QString transfer = QStringLiteral("%1 AND %2 AND %3").arg(sides.Raises, sides.Lowers, named);
+    const QString shift = QStringLiteral("IFNULL(jd.`ABS`, 1) * jd.AMOUNT");
     return QStringList{QStringLiteral("SELECT k.ID AS ITEM, k.RATE, k.BILLDATE, k.CODE, SUM(x.AMOUNT) AS BOOK"),
                        QStringLiteral("FROM ("),
-                       lines("tbljournaldetails"),
+                       lines("tbljournaldetails", item, amount, moves),
                        QStringLiteral("UNION ALL"),
-                       lines("tblstockreceive"),
+                       lines("tblstockreceive", item, amount, moves),
+                       QStringLiteral("UNION ALL"),
+                       lines("tbljournaldetails", QStringLiteral("jd.INVOICEHEADER2_ID"), shift, transfer),
+                       QStringLiteral("UNION ALL"),
+                       lines("tbljournaldetails", own, QStringLiteral("-") + shift, transfer),
                        QStringLiteral(") x"),
                        QStringLiteral("INNER JOIN tblinvoiceheader k ON k.ID = x.ITEM"),
                        QStringLiteral("WHERE k.CURRENCY_ID = %1 AND k.RATE > 0 AND k.PERIOD_ID = %2")

@@ -1,4 +1,6 @@
 #include "stock/QorSalePayment.h"
+#include "catalogs/vouchers/QorVoucherSetOff.h"
+#include "stock/QorDebtSetOff.h"
 #include "catalogs/vouchers/QorVoucherRate.h"
 #include "controls/QorCatalogSql.h"
 #include "catalogs/vouchers/QorVoucherGridLines.h"
@@ -54,6 +56,8 @@ void RegisterPaymentForms()
     RegisterFormClass(&TfrmOpeningObjects::staticMetaObject);
     RegisterFormClass(&TfrmGeneralJournal::staticMetaObject);
     RegisterFormClass(&TfrmOpeningAccounts::staticMetaObject);
+    // An invoice saved in a currency meets what its partner paid ahead in it.
+    SetVoucherSetOff(&SetOffOpenItems);
 }
 
 // ------------------------------------------------------------------------------------------------

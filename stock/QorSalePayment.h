@@ -186,5 +186,6 @@ private:
 };
 
 // Registers the payment against invoices, the opening balances by object and of accounts, and the
-// general journal.
+// general journal, and hands the invoices' save the rule that sets a partner's advances against
+// a later invoice.
 void RegisterPaymentForms();

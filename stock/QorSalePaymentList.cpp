@@ -96,6 +96,10 @@ QString TfrmSalePayment::GetInvoiceListSQL(qint64 AID, bool AOwnLines)
                                            QStringLiteral("  WHERE"),
                                            QStringLiteral("    (%0:s"),
                                            QStringLiteral("    OR %1:s)"),
+                                           // What the invoice amounts to leaves out the lines that
+                                           // set another voucher's item against it.
+                                           QStringLiteral("    AND NOT (IFNULL(jd.INVOICEHEADER2_ID, 0) > 0 AND "
+                                                          "jd.INVOICEHEADER2_ID <> jd.INVOICEHEADER_ID)"),
                                            QStringLiteral("  GROUP BY"),
                                            QStringLiteral("    hd.ID) tbl1"),
                                            QStringLiteral("LEFT JOIN"),

@@ -3,6 +3,7 @@
 // prices still empty, the journal lines and the approval status, in the save's one transaction.
 #include "sales/invoice/QorInvoiceJournal.h"
 #include "catalogs/vouchers/QorVoucherRecord.h"
+#include "catalogs/vouchers/QorVoucherSetOff.h"
 #include "catalogs/vouchers/QorVoucherSqlValues.h"
 #include "sales/invoice/QorPurchaseInvoice.h"
 #include "util/QorMessageTypes.h"
@@ -383,6 +384,9 @@ bool TfrmPurchaseInvoice::DoRecordData()
                 header(12, ReceivePaymentID, FIsCredit && !Amount(edtPaymented).IsZero(), Amount(edtPaymented));
         }
         journal.Flush();
+        // What the partner paid ahead in the invoice's currency is set against it.
+        if (!orderLike)
+            RunVoucherSetOff(cnn, voucher);
         if (GoodsInvoice() && flat == 0)
             RecalcVoucherItems(cnn, voucher, tblDetail, FoldItemIDs, FStoredDate, VoucherDate());
         FStoredFlat = flat;
