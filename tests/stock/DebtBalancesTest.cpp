@@ -112,6 +112,8 @@ protected:
 // - 1,500 USD paid at 25,500: S1 closed, 500 USD of S2 relieved at 25,200; left 500 USD of S2,
 //   500 × 25,200 = 12,600,000 đồng;
 // - then the last 500 USD at 25,400: S2 closed, 0 USD and 0 đồng;
+// - 500 USD paid at 25,500 alone: 500 USD of S1 left at 25,000 and S2 whole at 25,200, 1,500 USD,
+//   12,500,000 + 25,200,000 = 37,700,000;
 // - 2,500 USD paid at 25,500: both closed, 500 USD paid ahead at the day's rate, 500 × 25,500 =
 //   12,750,000, below 0;
 // - a debt of the opening voucher after the carry-over, 1,000 USD at 25,300, 400 USD paid at
@@ -128,6 +130,7 @@ TEST_F(DebtBalancesTest, TheDebtInDollarsIsWhatItsOpenItemsStillOweWithTheirDong
     } cases[] = {
         {"after the first receipt", false, {{"25500", "1500"}}, "500", "12600000"},
         {"after the last", false, {{"25500", "1500"}, {"25400", "500"}}, "0", "0"},
+        {"two items at two rates", false, {{"25500", "500"}}, "1500", "37700000"},
         {"paid ahead", false, {{"25500", "2500"}}, "-500", "-12750000"},
         {"an opening voucher's debt", true, {{"25500", "400"}}, "600", "15180000"},
     };

@@ -11,6 +11,7 @@
 #include "controls/QorSQLLookup.h"
 #include "util/QorFormat.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -206,8 +207,13 @@ TQorDetailsLiabilitiesReportForm::TQorDetailsLiabilitiesReportForm(QWidget *APar
     : TfrmQorFinancialReportDetailCustomForm(AParent)
 {
     setWindowTitle(QStringLiteral("CHI TIẾT CÔNG NỢ"));
+    // The currency debts stand in the status strip after the row count.
     lblCurrencyDebt = new QLabel(pnStatus);
     lblCurrencyDebt->setObjectName(QStringLiteral("lblCurrencyDebt"));
+    if (auto *status = qobject_cast<QBoxLayout *>(pnStatus->layout())) {
+        status->insertSpacing(1, 24);
+        status->insertWidget(2, lblCurrencyDebt);
+    }
 }
 
 bool TQorDetailsLiabilitiesReportForm::DoSetConnectionToCtrls()
@@ -306,8 +312,6 @@ void TQorDetailsLiabilitiesReportForm::DoUpdateCalc()
 void TQorDetailsLiabilitiesReportForm::DoAlignAmountEdits(int)
 {
     TfrmQorFinancialReportDetailCustomForm::DoAlignAmountEdits(10);
-    // The currency debts stand left of the closing balance.
-    lblCurrencyDebt->setGeometry(8, edtTCNO->y(), qMax(0, edtTCNO->x() - 16), edtTCNO->height());
 }
 
 void TQorDetailsLiabilitiesReportForm::ShowCurrencyDebts(const TQorReportVars &AVars)

@@ -5,6 +5,7 @@
 
 #include "db/QorDBUtils.h"
 #include "reports/engine/QorReportDispatcher.h"
+#include "reports/engine/finance/QorCurrencyDebts.h"
 #include "reports/engine/finance/QorLiabilitiesReport.h"
 #include "reports/engine/sales/QorObjectBalanceReports.h"
 
@@ -257,6 +258,47 @@ TEST_F(ObjectBalanceReportsTest, UserViewLimitPerViewType)
     UserDetails = saved;
     UserGroupIDList = groups;
     UserStockIDList = stocks;
+}
+
+
+// The printed liabilities book of one customer or one supplier carries what the partner owes in
+// other currencies, as the reader of its open items gives it, asked for that partner's own side;
+// a book of two partners carries none and asks nothing.
+TEST_F(ObjectBalanceReportsTest, TheLiabilitiesBookOfOnePartnerShowsItsCurrencyDebts)
+{
+    RegisterReportRunner("RunDetailsLiabilitiesReport",
+                         [](TfrmQorForm *, const TQorReportVars &AVars, int, int) { RunDetailsLiabilitiesReport(AVars); });
+    QStringList asked;
+    SetCurrencyDebtReader([&asked](TQorConnection &, const TCurrencyDebtPartner &APartner) {
+        asked << QStringLiteral("%1 %2 %3").arg(int(APartner.Receivable)).arg(APartner.ObjectType).arg(APartner.Object);
+        return QList<TCurrencyDebt>{
+            {QStringLiteral("USD"), 2, TQorDecimal::Parse(QStringLiteral("500")), TQorDecimal::Parse(QStringLiteral("12600000"))}};
+    });
+    // With this company's marks: ',' before the decimals, '.' between thousands.
+    const QString shown = QStringLiteral("Ngoại tệ: 500,00 USD = 12.600.000,00");
+    const struct
+    {
+        int command;
+        TQorCardType kind;
+        const char *objects;
+        QString variable;
+        QStringList asked;
+    } cases[] = {
+        {183, ctCustomer, "403", shown, {QStringLiteral("1 1 403")}},
+        {184, ctSupplier, "411", shown, {QStringLiteral("0 2 411")}},
+        {183, ctCustomer, "401,403", QString(), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.objects);
+        asked.clear();
+        TQorReportVars v = Report(c.command, QStringLiteral("QorKT-CT-CN.fr3"));
+        v.Objects.CardType = c.kind;
+        v.Objects.ListIDs = QString::fromLatin1(c.objects);
+        Shown printed = Preview(v);
+        EXPECT_EQ(printed.vars.value(QStringLiteral("CURRENCYDEBT")).toString(), c.variable);
+        EXPECT_EQ(asked, c.asked);
+    }
+    SetCurrencyDebtReader({});
 }
 
 } // namespace
