@@ -8,6 +8,7 @@
 
 #include "controls/QorMsgBox.h"
 #include "db/QorCodes.h"
+#include "db/QorRetriedTransaction.h"
 #include "framework/QorInvoiceRecord.h"
 #include "framework/QorRecordFrame.h"
 #include "support/MeanwhileSink.h"
@@ -68,7 +69,7 @@ protected:
         RecordFormTest::TearDown();
         other.reset();
         Exec(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 0 WHERE ID = 1; DELETE FROM tblinvoiceheader WHERE CODE LIKE 'SG-%'; "
-                            "DELETE FROM tblprovince WHERE CODE LIKE 'SG%'"));
+                            "DELETE FROM tblunit WHERE NAME LIKE 'SG-%'"));
         CurrentPeriodID = 0;
     }
 
@@ -102,12 +103,15 @@ protected:
         form->construct(nullptr, &cnn(), nullptr, clerkCard(ATable), AID > 0, AID);
         return form;
     }
-    // Whether the other client, waiting one second at most, is kept from running ASql.
+    // Whether the other client, waiting one second at most, is kept from running ASql by a lock
+    // (any other error is raised).
     bool waits(const QString &ASql)
     {
         try {
             other->ExecuteDirect(ASql);
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            if (!IsRetryableTransactionError(error))
+                throw;
             return true;
         }
         return false;
@@ -174,7 +178,7 @@ TEST_F(SaveGateRaceTest, ALockSetWhileTheSavesQuestionIsOpenRefusesTheSaveAndWri
 }
 
 // While the save writes, the rows the gate checked in its transaction are locked: the voucher
-// and its period (for a new voucher the period it goes into), a card's own row. The other
+// and its period (for a new voucher the period it goes into), a catalog card's own row. The other
 // client waits for them and gives up after a second; a row the save did not check is free.
 TEST_F(SaveGateRaceTest, WhatTheSaveCheckedStaysLockedAgainstAnotherClientUntilItCommits)
 {
@@ -187,12 +191,11 @@ TEST_F(SaveGateRaceTest, WhatTheSaveCheckedStaysLockedAgainstAnotherClientUntilI
 
     auto edited = open<TestVoucherForm>(QStringLiteral("tblinvoiceheader"), stored);
     auto fresh = open<TestVoucherForm>(QStringLiteral("tblinvoiceheader"), 0);
-    Exec(QStringLiteral("INSERT INTO tblprovince (NAME, CODE, COUNTRY_ID, INACTIVE, USER_ID, CREATEDTIME, ACCESSTIME) VALUES "
-                        "('Tỉnh của kế toán', 'SG1', 1, 0, %1, NOW(), NOW())")
-             .arg(kClerk));
-    const qint64 province = Scalar(QStringLiteral("SELECT ID FROM tblprovince WHERE CODE = 'SG1'")).toLongLong();
-    auto card = open<CatalogCard>(QStringLiteral("tblprovince"), province);
-    const QString renameProvince = QStringLiteral("UPDATE tblprovince SET NAME = 'đổi' WHERE ID = %1").arg(province);
+    // A catalog without a lock or a period of its own: only its row is locked.
+    Exec(QStringLiteral("INSERT INTO tblunit (NAME) VALUES ('SG-thùng')"));
+    const qint64 unit = Scalar(QStringLiteral("SELECT ID FROM tblunit WHERE NAME = 'SG-thùng'")).toLongLong();
+    auto card = open<CatalogCard>(QStringLiteral("tblunit"), unit);
+    const QString renameUnit = QStringLiteral("UPDATE tblunit SET NAME = 'SG-hộp' WHERE ID = %1").arg(unit);
 
     const struct
     {
@@ -202,7 +205,7 @@ TEST_F(SaveGateRaceTest, WhatTheSaveCheckedStaysLockedAgainstAnotherClientUntilI
     } cases[] = {
         {"a stored voucher", edited.get(), {lockVoucher, lockPeriod}},
         {"a new voucher", fresh.get(), {lockPeriod}},
-        {"a stored card", card.get(), {renameProvince}},
+        {"a stored card", card.get(), {renameUnit}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,7 +222,7 @@ TEST_F(SaveGateRaceTest, WhatTheSaveCheckedStaysLockedAgainstAnotherClientUntilI
     }
     EXPECT_EQ(count(QStringLiteral("tblinvoiceheader"), QStringLiteral("ID = %1 AND ISLOCKED = 1").arg(stored)), 0);
     EXPECT_EQ(count(QStringLiteral("tblperiod"), QStringLiteral("ID = 1 AND ISLOCKED = 1")), 0);
-    EXPECT_EQ(count(QStringLiteral("tblprovince"), QStringLiteral("ID = %1 AND NAME = 'đổi'").arg(province)), 0);
+    EXPECT_EQ(count(QStringLiteral("tblunit"), QStringLiteral("ID = %1 AND NAME = 'SG-hộp'").arg(unit)), 0);
     edited->NotCloseQuery = fresh->NotCloseQuery = card->NotCloseQuery = true;
 }
 
