@@ -150,19 +150,41 @@ void ReportPreparer::PlaceAddin(const ReportObject &object, const QRectF &rect, 
     }
 }
 
+const dac::DataSet *ReportPreparer::ChartDataSet(const ChartView &chart) const
+{
+    const ReportDataSet *slot = chart.dataSet.isEmpty() ? nullptr : m_report.FindDataSet(chart.dataSet);
+    return slot ? slot->DataSet : nullptr;
+}
+
+qint64 ReportPreparer::ChartPrintPoints(const ChartView &chart) const
+{
+    const dac::DataSet *ds = ChartDataSet(chart);
+    qint64 points = 0;
+    for (const ChartSeries &s : chart.series)
+        points += !s.values.isEmpty() || !ds || s.field.isEmpty() ? s.values.size() : std::min<qint64>(ds->RecordCount(), MaxChartPoints + 1);
+    return points;
+}
+
+void ReportPreparer::WeighBandCharts(const Band &band, qint64 records)
+{
+    if (!band.visible)
+        return;
+    std::vector<std::pair<qint64, QString>> charts;
+    for (const auto &object : band.objects)
+        if (object->kind() == ReportObject::Kind::Chart && object->visible)
+            charts.emplace_back(ChartPrintPoints(static_cast<const ChartView &>(*object)), object->name);
+    m_budget.ChartPointsAhead(charts, records);
+}
+
 // The series with their points: those given before printing as they are, the others read from
 // the chart's data set, a point a row, labelled by the label field (or the row's number).
 std::vector<ChartSeries> ReportPreparer::ChartSeriesOf(const ChartView &chart)
 {
     CheckChartBounds(chart, chart.series);
     std::vector<ChartSeries> series = chart.series;
-    const ReportDataSet *slot = chart.dataSet.isEmpty() ? nullptr : m_report.FindDataSet(chart.dataSet);
-    const dac::DataSet *ds = slot ? slot->DataSet : nullptr;
+    const dac::DataSet *ds = ChartDataSet(chart);
     // Every print of every chart counts, before any point is read or drawn.
-    qint64 points = 0;
-    for (const ChartSeries &s : series)
-        points += !s.values.isEmpty() || !ds || s.field.isEmpty() ? s.values.size() : std::min<qint64>(ds->RecordCount(), MaxChartPoints + 1);
-    m_budget.ChartPoints(points, chart.name);
+    m_budget.ChartPoints(ChartPrintPoints(chart), chart.name);
     for (ChartSeries &s : series) {
         if (!s.values.isEmpty() || !ds || s.field.isEmpty())
             continue;

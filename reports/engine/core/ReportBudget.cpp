@@ -15,13 +15,33 @@ void ReportBudget::CrossCells(qint64 cells, const QString &objectName)
                              .arg(QString::number(MaxReportCrossCells), objectName));
 }
 
-void ReportBudget::ChartPoints(qint64 points, const QString &objectName)
+namespace {
+
+// The chart points after a print of a chart of points, refused past the bound naming the chart.
+qint64 AfterChart(qint64 counted, qint64 points, const QString &objectName)
 {
-    m_chartPoints += std::max(points, LeastChartPoints);
-    if (m_chartPoints > MaxReportChartPoints)
+    counted += std::max(points, LeastChartPoints);
+    if (counted > MaxReportChartPoints)
         throw qor::Error(QStringLiteral("Các biểu đồ của báo cáo vẽ hơn %1 điểm cộng lại (đến biểu đồ \"%2\", tính mỗi lần nó "
                                         "được vẽ, mỗi lần ít nhất %3 điểm): quá nhiều để in.")
                              .arg(QString::number(MaxReportChartPoints), objectName, QString::number(LeastChartPoints)));
+    return counted;
+}
+
+} // namespace
+
+void ReportBudget::ChartPoints(qint64 points, const QString &objectName)
+{
+    m_chartPoints = AfterChart(m_chartPoints, points, objectName);
+}
+
+void ReportBudget::ChartPointsAhead(const std::vector<std::pair<qint64, QString>> &charts, qint64 records) const
+{
+    // Each print adds at least LeastChartPoints: the walk ends within the bound's prints.
+    qint64 counted = m_chartPoints;
+    for (qint64 r = 0; r < records && !charts.empty(); ++r)
+        for (const auto &[points, name] : charts)
+            counted = AfterChart(counted, points, name);
 }
 
 void ReportBudget::Page(int pageNumber)

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <utility>
+#include <vector>
+
 namespace rpt {
 
 // About two tables at the most cells a table prints: a hundred megabytes of printed cells.
@@ -35,6 +38,10 @@ public:
     // bound; the count stays at what passed it.
     void CrossCells(qint64 cells, const QString &objectName);
     void ChartPoints(qint64 points, const QString &objectName);
+    // The charts a band prints at each of its records (each chart's points and name, in the order
+    // they are drawn) over that many records, weighed before any is drawn: throws as ChartPoints
+    // would at the print that would pass the bound, and counts nothing.
+    void ChartPointsAhead(const std::vector<std::pair<qint64, QString>> &charts, qint64 records) const;
     void Page(int pageNumber);
     // One printed object of textBytes bytes of text, made by the object named.
     void Item(qint64 textBytes, const QString &objectName);

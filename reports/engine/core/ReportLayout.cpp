@@ -145,6 +145,7 @@ void ReportPreparer::RunSection(const Section &s)
     const std::vector<std::shared_ptr<const ExprNode>> conditions = GroupConditions(s);
 
     const int rows = ds->RecordCount();
+    WeighBandCharts(*s.data, rows);
     ds->SetRecNo(1);
     // The group values of this row and of the next, the lists kept from row to row.
     QStringList current, next;

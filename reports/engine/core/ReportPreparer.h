@@ -133,6 +133,13 @@ private:
     // with the items placed since firstItem; m_y is left under the band.
     void FlowBand(const Band &band, const BandSpans &spans, qsizetype firstItem);
     std::vector<ChartSeries> ChartSeriesOf(const ChartView &chart);
+    // The data set a chart reads its points from; null for none.
+    const dac::DataSet *ChartDataSet(const ChartView &chart) const;
+    // The points a print of the chart counts in the report's budget.
+    qint64 ChartPrintPoints(const ChartView &chart) const;
+    // The charts of a data band over the records it prints, weighed before the first is drawn: a
+    // template whose charts the report cannot draw is refused before drawing any of them.
+    void WeighBandCharts(const Band &band, qint64 records);
 
     struct BuiltCross
     {

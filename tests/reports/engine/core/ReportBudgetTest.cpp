@@ -74,6 +74,7 @@ struct BudgetRun
     int cellRows = 0, cellColumns = 0;   // "frxCells"
     int points = 0;                   // rows of "frxPoints"
     QString folder;
+    rpt::Report::BeforePrint beforePrint = {};
 };
 
 // The refusal, or "N pages" when the report is laid out.
@@ -89,6 +90,7 @@ QString Outcome(const BudgetRun &run)
     report.AddDataSet(&masterSlot);
     report.AddDataSet(&cellSlot);
     report.AddDataSet(&pointSlot);
+    report.SetBeforePrint(run.beforePrint);
     try {
         report.LoadFromText(run.xml, run.folder);
         report.PrepareReport();
@@ -146,6 +148,50 @@ TEST(ReportBudget, ChartsCountTheirPointsOverEveryPrint)
     // 17 bands of 60 units to a page: 20 bands on 2 pages.
     EXPECT_EQ(Outcome({Page(MasterBand(small)), 20, 0, 0, 12}), QStringLiteral("2 pages"));
     EXPECT_EQ(Outcome({Page(MasterBand(small)), 21, 0, 0, 12}), kChartRefusal.arg(QStringLiteral("Small")));
+}
+
+// The charts of a data band are weighed over its records before the first is drawn: a template
+// whose charts pass the 16,000 points is refused before drawing any (once it drew twenty, 1.3 to
+// 2.7 s and 231 MB). Two small charts of 12 points (counted 800) a record over 11 records are 22
+// prints (17,600 points), the 21st of them the first chart's; over 10 they are 20 (16,000), the
+// most. After a title's chart of 4 series × 2,000 points (8,000), a band of one chart of 2,000
+// points holds 4 records (8,000 + 4 × 2,000 = 16,000), not 5. The objects the report meets on its
+// way (its before-print handler) tell how many charts were drawn.
+TEST(ReportBudget, ChartsOfADataBandPastTheBoundAreRefusedBeforeAnyIsDrawn)
+{
+    const auto small = [](const QString &name, int x) {
+        return QStringLiteral(R"(<Chart name="%1" x="%2" y="0" w="100" h="60" dataset="frxPoints"><Series kind="bar" field="V"/></Chart>)")
+            .arg(name)
+            .arg(x);
+    };
+    const QString title = QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="400"><Chart name="Big" x="0" y="0" w="700" h="400" dataset="frxPoints">%1</Chart></Band>)")
+                              .arg(QStringLiteral(R"(<Series kind="line" field="V"/>)").repeated(4));
+    struct Case
+    {
+        const char *what;
+        QString bands;
+        int records, points;
+        QString outcome;
+        int smallDrawn;
+    };
+    const Case cases[] = {
+        {"two charts a record over 10 records", MasterBand(small(QStringLiteral("A"), 0) + small(QStringLiteral("B"), 200)), 10, 12,
+         QStringLiteral("1 pages"), 20},
+        {"two charts a record over 11 records", MasterBand(small(QStringLiteral("A"), 0) + small(QStringLiteral("B"), 200)), 11, 12,
+         kChartRefusal.arg(QStringLiteral("A")), 0},
+        {"a title's chart, then one a record over 4 records", title + MasterBand(small(QStringLiteral("A"), 0)), 4, 2000,
+         QStringLiteral("1 pages"), 4},
+        {"a title's chart, then one a record over 5 records", title + MasterBand(small(QStringLiteral("A"), 0)), 5, 2000,
+         kChartRefusal.arg(QStringLiteral("A")), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int drawn = 0;
+        BudgetRun run{Page(c.bands), c.records, 0, 0, c.points};
+        run.beforePrint = [&drawn](rpt::ReportObject &object) { drawn += object.name == QLatin1String("A") || object.name == QLatin1String("B"); };
+        EXPECT_EQ(Outcome(run), c.outcome);
+        EXPECT_EQ(drawn, c.smallDrawn);
+    }
 }
 
 // A band of a page of its own over more records than a report has pages is refused at the page
