@@ -366,6 +366,26 @@ void TfrmImport::cbTableChange()
     CardRecord()->RecordButton()->setEnabled(importable(FCardImportType));
 }
 
+namespace {
+
+// Vouchers, and the opening voucher of goods, go into the chosen period as vouchers typed there
+// would: the import's right to insert and the period's lock.
+bool writesVouchers(const TfrmImport &AImport)
+{
+    return AImport.IsInvoice() || (AImport.CardImportType() == ciInventory && AImport.chkCreateOpenInvoice->isChecked());
+}
+
+TQorWriteRequest vouchersRequest(TfrmImport &AImport)
+{
+    TQorWriteRequest vouchers = AImport.WriteRequest(TQorWriteAction::Insert);
+    vouchers.Card.TABLENAME = QStringLiteral("tblinvoiceheader");
+    vouchers.Voucher = true;
+    vouchers.PeriodID = CurrentPeriodID;
+    return vouchers;
+}
+
+} // namespace
+
 bool TfrmImport::DoCheckData()
 {
     if (!TfrmCustomCard::DoCheckData())
@@ -380,15 +400,7 @@ bool TfrmImport::DoCheckData()
     }
     if (!importable(FCardImportType))
         return false;
-    // Vouchers, and the opening voucher of goods, go into the chosen period as vouchers typed
-    // there would: the import's right to insert and the period's lock.
-    if (!IsInvoice() && !(FCardImportType == ciInventory && chkCreateOpenInvoice->isChecked()))
-        return true;
-    TQorWriteRequest vouchers = WriteRequest(TQorWriteAction::Insert);
-    vouchers.Card.TABLENAME = QStringLiteral("tblinvoiceheader");
-    vouchers.Voucher = true;
-    vouchers.PeriodID = CurrentPeriodID;
-    return ::PassWriteGate(*Connection(), vouchers);
+    return !writesVouchers(*this) || ::PassWriteGate(*Connection(), vouchersRequest(*this));
 }
 
 bool TfrmImport::DoRecordData()
@@ -398,6 +410,14 @@ bool TfrmImport::DoRecordData()
     const auto enable = qScopeGuard([this] { setEnabled(true); });
     FToldAfterCommit.clear();
     try {
+        // Asked again inside the save's transaction, the period read FOR UPDATE: a lock set since
+        // the question holds the import.
+        if (writesVouchers(*this)) {
+            TQorWriteRequest vouchers = vouchersRequest(*this);
+            vouchers.LockRows = true;
+            if (const TQorWriteVerdict verdict = CheckWrite(*Connection(), vouchers); !verdict.Passed())
+                throw TQorWriteRefused(verdict);
+        }
         const int inserted = DoImport();
         if (inserted <= 0) {
             RestorePeriod();

@@ -78,19 +78,29 @@ protected:
         return path;
     }
 
+    // The catalog and voucher import card with the workbook open, the kind and the store chosen;
+    // null when the workbook does not open.
+    std::unique_ptr<TfrmImport> readyImportCard(const QString &AFile, TQorCardImport AKind, bool ABought = false)
+    {
+        auto f = open<TfrmImport>(115);
+        f->edtFileRestore->setText(AFile);
+        if (!f->OpenDBsource(AFile))
+            return nullptr;
+        f->SetCardImportType(AKind);
+        f->cbCardTypeChange();
+        f->ebtStock->SQLLookup()->SetID(kStore);
+        f->chkCreateOpenInvoice->setChecked(ABought);
+        return f;
+    }
+
     // The catalog and voucher import card, its sheet chosen and checked, run by its record
     // button; ABought ticks the box that makes receipts purchases and issues sales. ABeforeRun runs
     // once the card is ready, just before the button is pressed.
     void runImportCard(const QString &AFile, TQorCardImport AKind, bool ABought = false,
                        const std::function<void()> &ABeforeRun = {})
     {
-        auto f = open<TfrmImport>(115);
-        f->edtFileRestore->setText(AFile);
-        ASSERT_TRUE(f->OpenDBsource(AFile));
-        f->SetCardImportType(AKind);
-        f->cbCardTypeChange();
-        f->ebtStock->SQLLookup()->SetID(kStore);
-        f->chkCreateOpenInvoice->setChecked(ABought);
+        auto f = readyImportCard(AFile, AKind, ABought);
+        ASSERT_TRUE(f);
         ASSERT_TRUE(f->CardRecord()->RecordButton()->isEnabled()) << texts().join(u'|').toStdString();
         if (ABeforeRun)
             ABeforeRun();
