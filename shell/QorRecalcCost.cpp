@@ -180,18 +180,22 @@ void TfrmRecalcCost::cmdEditCOSClick()
     const qint64 method = ebtCOS_ID->SQLLookup()->ID();
     // The goods whose method changes are changed by this card: its command's right to edit, and
     // each goods item's lock (who made it), as the goods card's save would check them.
+    // Checked inside the write's transaction with the goods read FOR UPDATE, and only the goods
+    // that passed there are changed.
     TQorWriteRequest request = WriteRequestForCommand(*Connection(), CardDetails().CommandInfo.COMMAND_ID,
                                                       QStringLiteral("tblinventory"), TQorWriteAction::Edit);
-    const auto changing = ExecuteOrRaise(*Connection(), QStringLiteral("SELECT ID FROM tblinventory WHERE NOT (COS_ID <=> %1)%2")
-                                                            .arg(method)
-                                                            .arg(condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition));
-    for (changing->First(); !changing->Eof(); changing->Next())
-        request.IDs << changing->Fields(0).AsLargeInt();
-    if (!::PassWriteGate(*Connection(), request))
+    request.IdsSql = QStringLiteral("SELECT ID FROM tblinventory WHERE NOT (COS_ID <=> %1)%2")
+                         .arg(method)
+                         .arg(condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition);
+    int changed = 0;
+    if (!RunGatedWrite(*Connection(), request, TQorGatePass::AllOrNothing, [&](const TQorWriteVerdict &APassed) {
+            if (!APassed.Allowed.isEmpty())
+                changed = Connection()->ExecuteDirect(QStringLiteral("UPDATE tblinventory SET COS_ID=%1 WHERE ID IN (%2)")
+                                                          .arg(method)
+                                                          .arg(IdListText(APassed.Allowed)));
+            return true;
+        }))
         return;
-    if (!condition.isEmpty())
-        condition = QStringLiteral(" WHERE ") + condition;
-    const int changed = Connection()->ExecuteDirect(QStringLiteral("UPDATE tblinventory SET COS_ID=%1 ").arg(method) + condition);
     MsgBox(QStringLiteral("Chương trình đã sửa lại phương pháp tính giá vốn cho %1 đối tượng trong danh mục hàng hóa.\r\n"
                           "Bạn cần chạy chức năng tính lại giá vốn dữ liệu mới chính xác.")
                .arg(changed),

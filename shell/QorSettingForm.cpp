@@ -322,15 +322,23 @@ bool TfrmSetting::ConfirmRepair()
            == 6;
 }
 
+namespace {
+
+// A repair's own rows: the card's right to edit alone, as for a record it adds.
+TQorWriteRequest repairRequest(TQorConnection &ACnn, int ACommandID)
+{
+    TQorWriteRequest request =
+        WriteRequestForCommand(ACnn, ACommandID, QStringLiteral("tblunitcalc"), TQorWriteAction::Insert);
+    request.Card.RightDetails.INSERT = request.Card.RightDetails.EDIT;
+    return request;
+}
+
+} // namespace
+
 bool TfrmSetting::PassRepairGate()
 {
-    TQorConnection &cnn = *Connection();
-    // Before the question, the card's right to edit alone, as for a record it adds; a repair
-    // over vouchers asks for each of them again when it writes.
-    TQorWriteRequest request = WriteRequestForCommand(cnn, CardDetails().CommandInfo.COMMAND_ID,
-                                                      QStringLiteral("tblunitcalc"), TQorWriteAction::Insert);
-    request.Card.RightDetails.INSERT = request.Card.RightDetails.EDIT;
-    return ::PassWriteGate(cnn, request);
+    // Before the question; each repair asks again when it writes, in its own transaction.
+    return ::PassWriteGate(*Connection(), repairRequest(*Connection(), CardDetails().CommandInfo.COMMAND_ID));
 }
 
 void TfrmSetting::cmdFixDataClick()
@@ -368,6 +376,9 @@ void TfrmSetting::cmdFixUnitCalcClick()
 {
     if (!PassRepairGate() || !ConfirmRepair())
         return;
-    if (RepairInventoryUnits(*Connection()))
+    // Asked again after the question, the repair whole in one transaction with it.
+    TQorConnection &cnn = *Connection();
+    if (RunGatedWrite(cnn, repairRequest(cnn, CardDetails().CommandInfo.COMMAND_ID), TQorGatePass::AllOrNothing,
+                      [&](const TQorWriteVerdict &) { return RepairInventoryUnits(cnn); }))
         MsgBox(QStringLiteral("Đã xử lý lại đơn vị tính thành công!"), 64);
 }
