@@ -18,13 +18,11 @@ void TfrmEmbeddedForm::DoDirty(QObject *ASender, bool AIsDirty)
 
 bool TfrmEmbeddedForm::DoCheckEmpty() { return FHost ? FHost->DoCheckEmpty() : TfrmQorForm::DoCheckEmpty(); }
 
-bool TfrmEmbeddedForm::PassCardWriteGate()
+TQorWriteRequest TfrmEmbeddedForm::CardWriteRequest()
 {
     if (auto *card = qobject_cast<TfrmRecordForm *>(FHost))
-        return card->PassWriteGate(card->SaveAction());
+        return card->WriteRequest(card->SaveAction());
     // Shown on its own, with a copy of the card's details and the card's record.
-    if (!Connection())
-        return false;
     TQorWriteRequest request;
     request.Card = CardDetails();
     if (request.Card.UserDetails.UserID == 0)
@@ -32,5 +30,20 @@ bool TfrmEmbeddedForm::PassCardWriteGate()
     request.Action = IsEdit() && GetCardID() > 0 ? TQorWriteAction::Edit : TQorWriteAction::Insert;
     if (request.Action == TQorWriteAction::Edit)
         request.IDs << GetCardID();
-    return ::PassWriteGate(*Connection(), request);
+    return request;
+}
+
+bool TfrmEmbeddedForm::PassCardWriteGate()
+{
+    if (auto *card = qobject_cast<TfrmRecordForm *>(FHost))
+        return card->PassWriteGate(card->SaveAction());
+    return Connection() && ::PassWriteGate(*Connection(), CardWriteRequest());
+}
+
+bool TfrmEmbeddedForm::RunCardWrite(const std::function<bool()> &AWrite)
+{
+    if (!Connection())
+        return false;
+    return RunGatedWrite(*Connection(), CardWriteRequest(), TQorGatePass::AllOrNothing,
+                         [&](const TQorWriteVerdict &) { return AWrite(); });
 }

@@ -7,7 +7,6 @@
 #include "controls/QorSQLLookup.h"
 #include "controls/QorStringGrid.h"
 #include "db/QorDBUtils.h"
-#include "db/QorRetriedTransaction.h"
 #include "shell/QorSessionInfo.h"
 #include "util/QorFormat.h"
 
@@ -205,7 +204,7 @@ bool TfrmItemPlans::SavePlans()
     TQorConnection &cnn = *Connection();
     if (cnn.InTransaction())
         return false;
-    if (!RunRetriedTransaction(cnn, [this] { return DoRecordData(); }))
+    if (!RunCardWrite([this] { return DoRecordData(); }))
         return false;
     TakeSavedValues();
     cmdSavePlan->setEnabled(false);
