@@ -160,10 +160,7 @@ void TQorDBGrid2::DoFilterDropDown(int col, QStringList &values)
                 const QTime tm = QTime::fromString(t, Qt::ISODate);
                 return tm.isValid() ? double(tm.msecsSinceStartOfDay()) : 0.0;
             }
-            // A date alone is a moment at midnight.
-            QDateTime dt = QDateTime::fromString(QString(t).replace(u' ', u'T'), Qt::ISODate);
-            if (!dt.isValid())
-                dt = QDateTime(QDate::fromString(t, Qt::ISODate), QTime(0, 0));
+            const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
             return dt.isValid() ? double(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay()
                                 : 0.0;
         };

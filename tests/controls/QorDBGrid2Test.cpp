@@ -192,6 +192,26 @@ TEST_F(QorDBGrid2Test, NumbersKeepTheUsersSeparatorsWhileASaveWritesItsSql)
     EXPECT_EQ(cell, QStringLiteral("1.234,50"));
 }
 
+// With four currency decimals too: a cell of 1234.5 refreshed while a save writes its SQL with
+// ',' and '.' still shows "1.234,5000 đ" to the user of ',' for decimals.
+TEST_F(QorDBGrid2Test, FourDecimalsKeepTheUsersSeparatorsWhileASaveWritesItsSql)
+{
+    const qortest::VietnameseMarks marks(true);
+    FormatSettings().CurrencyDecimals = 4;
+    FormatSettings().CurrencyString = QStringLiteral("đ");
+    FormatSettings().CurrencyFormat = 3;
+    TQorDBGrid2 wide;
+    wide.SetDataSet(ds.get());
+    wide.Loaded();
+    const TQorFormatSettings user = FormatSettings();
+    SetTypingFormatSettings(&user);
+    FormatSettings().ThousandSeparator = u',';
+    FormatSettings().DecimalSeparator = u'.';
+    const QString cell = wide.Cells(3, row(3));
+    SetTypingFormatSettings(nullptr);
+    EXPECT_EQ(cell, QStringLiteral("1.234,5000 đ"));
+}
+
 // A footer's total is read back with the marks it was written with, on a Vietnamese desktop,
 // under the Vietnamese marks and under the program's default ones ("9,700.50" once read as 0).
 TEST_F(QorDBGrid2Test, AFootersTotalIsReadWithTheMarksItWasWrittenWith)
@@ -256,6 +276,17 @@ TEST_F(QorDBGrid2Test, DropDownsListValuesInTheirOrder)
     EXPECT_EQ(grid.FilterDropDownValues(6),
               (QStringList{QStringLiteral("2025-12-31"), QStringLiteral("2026-01-15"), QStringLiteral("2026-02-01"),
                            QStringLiteral("2026-03-01")}));
+    // Moments of a date-time column by day and time of day, not in the order found.
+    dac::DataSet moments;
+    moments.AddField(field("LUC", dac::FieldType::DateTime));
+    for (const QDateTime &m : {QDateTime(QDate(2026, 3, 1), QTime(9, 0)), QDateTime(QDate(2026, 1, 2), QTime(17, 30)),
+                               QDateTime(QDate(2026, 3, 1), QTime(8, 15))})
+        moments.AppendRow({m});
+    moments.SetActive(true);
+    TQorDBGrid2 list;
+    list.SetDataSet(&moments);
+    EXPECT_EQ(list.FilterDropDownValues(1), (QStringList{QStringLiteral("2026-01-02 17:30:00"), QStringLiteral("2026-03-01 08:15:00"),
+                                                         QStringLiteral("2026-03-01 09:00:00")}));
 }
 
 // With the filter on, the header's drop-down button of a column opens the list of its values; a

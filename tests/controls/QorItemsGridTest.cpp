@@ -502,19 +502,21 @@ TEST(QorItemsGrid, TheLineWalkCanKeepToTickedBoxes)
 }
 
 // Number columns sort as financial numbers (signs in parentheses, shown separators, the form's
-// prefix), other columns as texts ignoring case; each line's card goes with it.
+// prefix), other columns as texts ignoring case; each line's card goes with it. A cell keeps the
+// number its editor stored, '.' before the decimals: "2.500" is 2.5 there, whatever the marks.
 TEST(QorItemsGrid, NumberColumnsSortAsFinancialNumbers)
 {
     VoucherGrid v;
     TQorItemsGrid &g = *v.grid;
-    g.SetRowCount(7);
+    g.SetRowCount(8);
     const struct
     {
         qint64 goods;
         const char *stock;
         const char *amount;
     } lines[] = {{1, "kho B", "1250000"}, {2, "Kho a", "(300)"}, {3, "kho c", "87500.5"},
-                 {1, "KHO D", "1.250.000,75"}, {2, "kho e", "đ 2000"}, {3, "Kho f", "chưa có"}};
+                 {1, "KHO D", "1.250.000,75"}, {2, "kho e", "đ 2000"}, {3, "Kho f", "chưa có"},
+                 {2, "kho g", "2.500"}};
     int row = 1;
     for (const auto &line : lines) {
         v.Fill(row, line.goods);
@@ -531,18 +533,18 @@ TEST(QorItemsGrid, NumberColumnsSortAsFinancialNumbers)
     };
     auto column = [&](int ACol) {
         QStringList texts;
-        for (int r = 1; r <= 6; ++r)
+        for (int r = 1; r <= 7; ++r)
             texts.append(g.Cells(ACol, r));
         return texts;
     };
     g.SortByColumn(colAmount, true);
-    EXPECT_EQ(column(colAmount), QStringList({"chưa có", "(300)", "đ 2000", "87500.5", "1250000", "1.250.000,75"}));
-    EXPECT_EQ(column(colGoods), QStringList({"CF03", "NM02", "NM02", "CF03", "GAO01", "GAO01"}));
-    EXPECT_EQ(g.GetCellCardDetails(colGoods, 4)->ID, 3) << "the card went with its line";
+    EXPECT_EQ(column(colAmount), QStringList({"chưa có", "(300)", "2.500", "đ 2000", "87500.5", "1250000", "1.250.000,75"}));
+    EXPECT_EQ(column(colGoods), QStringList({"CF03", "NM02", "NM02", "NM02", "CF03", "GAO01", "GAO01"}));
+    EXPECT_EQ(g.GetCellCardDetails(colGoods, 5)->ID, 3) << "the card went with its line";
     g.SortByColumn(colAmount, false);
     EXPECT_EQ(column(colAmount).first(), QStringLiteral("1.250.000,75"));
     g.SortByColumn(colStock, true);
-    EXPECT_EQ(column(colStock), QStringList({"Kho a", "kho B", "kho c", "KHO D", "kho e", "Kho f"}));
+    EXPECT_EQ(column(colStock), QStringList({"Kho a", "kho B", "kho c", "KHO D", "kho e", "Kho f", "kho g"}));
 }
 
 } // namespace
