@@ -90,7 +90,10 @@ void MdiTabSet::removeTab(int AIndex)
     window->setWidget(nullptr);
     if (page)
         page->setParent(nullptr);
+    // Out of the area the window has no parent and shows as a window of its own: hidden, it does
+    // not stand blank on the screen until it is deleted, behind any message that comes first.
     FArea->removeSubWindow(window);
+    window->hide();
     window->deleteLater();
     FSyncing = false;
     FBar->removeTab(AIndex);

@@ -292,3 +292,27 @@ TEST_F(LoginUseTest, LogOffClosesTheUsersWindowsBeforeTheLoginShowsAndStopsWhenO
     EXPECT_EQ(main.StatusPanel(1)->text(), QStringLiteral("Đăng nhập: admin"));
     EXPECT_TRUE(runner.problems().isEmpty()) << runner.problems().join(QLatin1Char('\n')).toStdString();
 }
+
+// A tool that closes the user's windows and then says how it went (the carry-over does): the
+// closed windows are gone from the screen while its message shows, none stands as a blank window
+// of its own behind the message.
+TEST_F(LoginUseTest, WindowsClosedTogetherLeaveNoBlankWindowBehindTheMessageThatFollows)
+{
+    std::unique_ptr<TfrmMain> signedIn = signedInMain();
+    ASSERT_TRUE(signedIn);
+    TfrmMain &main = *signedIn;
+    for (const char *title : {"DANH MỤC KHO", "DANH MỤC HÀNG"}) {
+        auto *list = new QWidget;
+        list->setWindowTitle(QString::fromUtf8(title));
+        ASSERT_GE(main.AddChildForm(list), 0);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main.TabCount(), 2);
+    main.CloseChildForms();
+    QStringList shown;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != &main && window->isVisible())
+            shown << window->windowTitle();
+    EXPECT_EQ(main.TabCount(), 0);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+}
