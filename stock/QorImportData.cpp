@@ -48,6 +48,30 @@ QString text(const QString &AValue)
     return u'\'' + SqlEscape(AValue) + u'\'';
 }
 
+// A value of a staged column and the ID of the card it names.
+struct TStagedId
+{
+    QString Value;
+    qint64 ID = 0;
+};
+
+// The staged rows take the ID of the card their AColumn names, into each of AIdColumns: one
+// statement for all the values, not one a value (each of which read every staged row). The
+// values are compared in the staging table's collation, as "AColumn = value" compares them.
+void setStagedIds(TQorConnection &ACnn, const QString &AColumn, const QStringList &AIdColumns, const QList<TStagedId> &AIds)
+{
+    if (AIds.isEmpty())
+        return;
+    QStringList values;
+    for (const TStagedId &id : AIds)
+        values << QStringLiteral("SELECT %1 AS VAL, %2 AS ID").arg(text(id.Value)).arg(id.ID);
+    QStringList sets;
+    for (const QString &idColumn : AIdColumns)
+        sets << QStringLiteral("t.%1 = m.ID").arg(idColumn);
+    ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory t INNER JOIN (%1) m ON t.%2 = m.VAL COLLATE utf8_unicode_ci SET %3")
+                           .arg(values.join(QStringLiteral(" UNION ALL ")), AColumn, sets.join(u',')));
+}
+
 QString idOrNull(qint64 AValue)
 {
     return AValue > 0 ? QString::number(AValue) : QStringLiteral("NULL");
@@ -423,14 +447,13 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
             values << found->Fields(0).AsString();
         return values;
     };
+    QList<TStagedId> units;
     for (const QString &unit : distinct(QStringLiteral("select DISTINCT PURCHASEUNIT from teminventory"))) {
         progress.Turn();
         const QString name = cleanName(unit).isEmpty() ? QStringLiteral("chiếc") : cleanName(unit);
-        const qint64 id = FindOrCreate(ACnn, ctUnit, name, QString());
-        ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET PURCHASEUNIT_ID=%1,SALEUNIT_ID=%1 WHERE PURCHASEUNIT=%2")
-                               .arg(id)
-                               .arg(text(unit)));
+        units << TStagedId{unit, FindOrCreate(ACnn, ctUnit, name, QString())};
     }
+    setStagedIds(ACnn, QStringLiteral("PURCHASEUNIT"), {QStringLiteral("PURCHASEUNIT_ID"), QStringLiteral("SALEUNIT_ID")}, units);
     const struct
     {
         TQorCardType kind;
@@ -441,6 +464,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
     for (const auto &n : named) {
         const QString column = QString::fromLatin1(n.column);
         const QString table = CardTableNames[n.kind].toString();
+        QList<TStagedId> found;
         for (const QString &value :
              distinct(QStringLiteral("select DISTINCT %1 from teminventory where %1 is not null").arg(column))) {
             progress.Turn();
@@ -455,12 +479,9 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
                                  idOrNull(SessionInfo[lrCurrencyID].toLongLong()),
                                  text(GetNewCardCode(ACnn, QStringLiteral("tblsupplier"), QStringLiteral("CODE"), QString(),
                                                      QString(), 8)));
-            const qint64 id = FindOrCreate(ACnn, n.kind, name, extra);
-            ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET %1=%2 WHERE %3=%4")
-                                   .arg(QString::fromLatin1(n.idColumn))
-                                   .arg(id)
-                                   .arg(column, text(value)));
+            found << TStagedId{value, FindOrCreate(ACnn, n.kind, name, extra)};
         }
+        setStagedIds(ACnn, column, {QString::fromLatin1(n.idColumn)}, found);
     }
     {
         const auto staged = ExecuteOrRaise(ACnn, QStringLiteral("select * from teminventory order by ID"));

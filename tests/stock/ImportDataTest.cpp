@@ -158,20 +158,38 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
 
 TEST_F(ImportDataTest, ACodeTooLongStopsTheImportAndLeavesNothing)
 {
-    const QString file = workbook(kHeads, {
+    // The rows are written many to a statement: the refused one is still named by its sheet row,
+    // and before a bad price below it.
+    QVariantList badPrice = row("K03", QStringLiteral("Hàng ba"), QString(), QString(), QString(), QString(), QString(), 0,
+                                QString(), 5);
+    badPrice[8] = QStringLiteral("giá?");
+    const QList<QVariantList> rows{
         row("K01", QStringLiteral("Hàng một"), QString(), QStringLiteral("Thùng lớn"), QString(), QString(),
             QStringLiteral("Nhóm mới"), 1000, QString(), 5),
         row("K02-MA-HANG-QUA-DAI-KHONG-VUA-COT", QStringLiteral("Hàng hai"), QString(), QString(), QString(), QString(),
-            QString(), 1000, QString(), 5)});
-    for (bool replace : {false, true}) {
-        SCOPED_TRACE(replace);
+            QString(), 1000, QString(), 5)};
+    struct Case
+    {
+        const char *what;
+        QList<QVariantList> rows;
+        bool replace;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"a long code in row 3", rows, false, QStringLiteral("Lỗi tại dòng 3\r\n")},
+        {"the same, replacing the catalog", rows, true, QStringLiteral("Lỗi tại dòng 3\r\n")},
+        {"a bad price in row 4 below it", rows + QList<QVariantList>{badPrice}, false, QStringLiteral("Lỗi tại dòng 3\r\n")},
+        {"a bad price in row 3 alone", {rows.first(), badPrice}, false, QStringLiteral("Lỗi tại dòng 3\r\nCột DONGIA")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         sink.clear();
-        auto f = form(file);
-        f->chb->setChecked(replace);
+        auto f = form(workbook(kHeads, c.rows));
+        f->chb->setChecked(c.replace);
         const QString before = catalogRows();
         EXPECT_FALSE(f->btnImportClick());
         ASSERT_FALSE(texts().isEmpty());
-        EXPECT_TRUE(texts().last().startsWith(QStringLiteral("Lỗi tại dòng 3\r\n"))) << texts().last().toStdString();
+        EXPECT_TRUE(texts().last().startsWith(c.refusal)) << texts().last().toStdString();
         EXPECT_EQ(catalogRows(), before);
     }
 }
@@ -244,6 +262,11 @@ TEST_F(ImportDataTest, ALongLoadShowsItsRowsMoving)
     EXPECT_GE(log.Turns, 3000);
     EXPECT_EQ(log.Position, 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblinventory WHERE NAME LIKE 'Nước ngọt %'")).toInt(), 3000);
+    // In the sheet's order, across the statements that staged them: no code away from its place.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT CODE, ROW_NUMBER() OVER (ORDER BY ID) AS N FROM tblinventory "
+                                    "WHERE NAME LIKE 'Nước ngọt %') x WHERE CODE <> CONCAT('N', N)"))
+                  .toInt(),
+              0);
 }
 
 // With opening stock the window answers to the end: the catalogs the rows name and the staged
