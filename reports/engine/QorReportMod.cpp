@@ -286,8 +286,6 @@ void TRptMod::ShowPreview(const QString &title)
             ShowReportError(e);
         }
     };
-    preview.OnExportPdf = [this, title](const QString &path) { rpt::ExportPdf(rpt.Prepared(), path, title); };
-    preview.OnExportXlsx = [this](const QString &path) { rpt::ExportXlsx(rpt.Prepared(), path); };
     ui::runModal(preview);
 }
 

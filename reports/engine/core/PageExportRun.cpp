@@ -1,22 +1,19 @@
 #include "reports/engine/core/PageExportRun.h"
 
-#include "platform/core/QorError.h"
 #include "shell/QorLongRun.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QProgressDialog>
 
 namespace rpt {
 
-namespace {
-
-constexpr int PageRunWindowWidth = 480;
-
-} // namespace
-
-PageExportRun::PageExportRun(const QString &file) : m_file(QFileInfo(file).fileName()), m_insideAnother(TQorLongRun::Running())
+PageExportRun::PageExportRun(const QString &file, std::function<void(int written, int total)> shown) : m_shown(std::move(shown))
 {
+    if (TQorLongRun::Running())
+        return;
+    m_run = std::make_unique<TQorLongRun>(QStringLiteral("xuất tệp \"%1\"").arg(QFileInfo(file).fileName()));
+    TQorProgress &progress = m_run->Progress();
+    progress.SetPrefix(QStringLiteral("Đang xuất tệp: "));
+    progress.SetShowPercent(true);
 }
 
 PageExportRun::~PageExportRun()
@@ -36,36 +33,15 @@ PageProgress PageExportRun::Progress()
 
 bool PageExportRun::Step(int written, int total)
 {
-    if (m_insideAnother || written >= total)
+    if (!m_run)
         return true;
-    if (!m_run) {
-        m_run = std::make_unique<TQorLongRun>(QStringLiteral("xuất ảnh \"%1\"").arg(m_file));
-        m_window = std::make_unique<QProgressDialog>(QStringLiteral("Đang xuất ảnh \"%1\"…").arg(m_file), QStringLiteral("Hủy"), 0,
-                                                     total, QApplication::activeWindow());
-        m_window->setObjectName(QStringLiteral("dlgPageExport"));
-        m_window->setWindowTitle(QStringLiteral("Xuất ảnh"));
-        m_window->setWindowModality(Qt::ApplicationModal);
-        m_window->setMinimumWidth(PageRunWindowWidth);
-        m_window->setMinimumDuration(0);
-        m_window->setAutoClose(false);
-        m_window->setAutoReset(false);
-        QObject::connect(m_window.get(), &QProgressDialog::canceled, [] { TQorLongRun::RequestStop(); });
-        QObject::connect(m_window.get(), &QDialog::rejected, [] { TQorLongRun::RequestStop(); });
-        TQorProgress &progress = m_run->Progress();
-        progress.SetPrefix(QStringLiteral("Đang xuất ảnh: "));
-        progress.SetShowPercent(true);
-        progress.SetMax(total);
-        m_window->show();
-    }
-    m_run->Progress().SetPosition(written);
-    m_window->setValue(written);
-    m_window->setLabelText(QStringLiteral("Đang xuất ảnh \"%1\": đã ghi %2 trên %3 trang…").arg(m_file).arg(written).arg(total));
-    try {
-        // Raises once the user chose "Hủy" or to close the program.
-        m_run->Progress().ProcessEvents();
-    } catch (const qor::Error &) {
-        return false;
-    }
+    TQorProgress &progress = m_run->Progress();
+    progress.SetMax(total);
+    progress.SetPosition(written);
+    if (m_shown)
+        m_shown(written, total);
+    // Raises once the user chose to stop, from this window or by closing the program.
+    progress.ProcessEvents();
     return true;
 }
 

@@ -68,10 +68,15 @@ void SendAsLaidOut(Report &report, ParallelPdf &pdf)
     report.PreparePages([&pdf](PreparedPage &&page) { pdf.Add(std::move(page)); });
 }
 
-void SendPrepared(const PreparedReport &report, ParallelPdf &pdf)
+// The pages handed over wait for the drawing threads when they fall behind: told after each, the
+// progress follows the drawing.
+void SendPrepared(const PreparedReport &report, ParallelPdf &pdf, const PageProgress &progress = {})
 {
-    for (const PreparedPage &page : report.pages)
-        pdf.Add(page);
+    const int total = int(report.pages.size());
+    for (int p = 0; p < total; ++p) {
+        pdf.Add(report.pages[p]);
+        TellProgress(progress, p + 1, total);
+    }
 }
 
 // While a printer prints into a PDF file, it writes a file of its own beside that one, which takes
@@ -193,9 +198,9 @@ QString MissingPrinterText(const QString &printerName)
     return QString();
 }
 
-void ExportPdf(const PreparedReport &report, const QString &path, const QString &title)
+void ExportPdf(const PreparedReport &report, const QString &path, const QString &title, const PageProgress &progress)
 {
-    ExportTo(path, title, [&report](ParallelPdf &pdf) { SendPrepared(report, pdf); });
+    ExportTo(path, title, [&report, &progress](ParallelPdf &pdf) { SendPrepared(report, pdf, progress); });
 }
 
 void ExportPdf(Report &report, const QString &path, const QString &title)

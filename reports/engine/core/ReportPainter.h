@@ -1,6 +1,7 @@
 #pragma once
 // Drawing prepared pages with QPainter: on screen, on a printer and into a PDF file.
 #include "reports/engine/core/PreparedReport.h"
+#include "reports/engine/filters/PageProgress.h"
 
 #include <QString>
 
@@ -15,9 +16,11 @@ class Report;
 // report unit (1/96 inch).
 void DrawPage(QPainter &painter, const PreparedPage &page, double scale);
 
-// Writes every page into a PDF file (fonts embedded); throws qor::Error when the file cannot be
-// written.
-void ExportPdf(const PreparedReport &report, const QString &path, const QString &title = QString());
+// Writes every page into a PDF file (fonts embedded), telling progress after each page handed to
+// the drawing; throws qor::Error when the file cannot be written. The file is written beside its
+// place and takes its name only when whole: a failed or stopped export leaves no file.
+void ExportPdf(const PreparedReport &report, const QString &path, const QString &title = QString(),
+               const PageProgress &progress = {});
 // Lays the report out and writes each page as soon as it is laid out, holding a few pages at a
 // time; a report that fails half way leaves no file.
 void ExportPdf(Report &report, const QString &path, const QString &title = QString());

@@ -1,5 +1,6 @@
 #include "reports/engine/core/ReportPreview.h"
 
+#include "framework/QorCloseGuard.h"
 #include "platform/core/QorError.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
@@ -15,11 +16,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -88,6 +91,8 @@ ReportPreview::ReportPreview(Report &report, const QString &title, QWidget *pare
     setWindowTitle(title.isEmpty() ? QStringLiteral("Xem trước bản in")
                                    : QStringLiteral("Xem trước bản in - %1").arg(title));
     BuildUi();
+    OnExportPdf = [this](const QString &path) { Export(*FindExportFormat(QStringLiteral("pdf")), path); };
+    OnExportXlsx = [this](const QString &path) { Export(*FindExportFormat(QStringLiteral("xlsx")), path); };
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() : QSize(1000, 780);
     resize(room.width() * 9 / 10, room.height() * 9 / 10);
@@ -100,6 +105,7 @@ void ReportPreview::BuildUi()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *bar = new QToolBar(this);
+    m_bar = bar;
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(bar);
 
@@ -168,6 +174,18 @@ void ReportPreview::BuildUi()
     if (!m_report.UserCopyNotUsed().isEmpty())
         notice(QStringLiteral("lblUserCopyNotUsed"), m_report.UserCopyNotUsed());
     layout->addWidget(m_scroll, 1);
+    m_exporting = new QWidget(this);
+    m_exporting->setObjectName(QStringLiteral("pnlExporting"));
+    auto *foot = new QHBoxLayout(m_exporting);
+    foot->setContentsMargins(8, 4, 8, 4);
+    m_exportLabel = new QLabel(m_exporting);
+    m_exportLabel->setObjectName(QStringLiteral("lblExporting"));
+    m_exportBar = new QProgressBar(m_exporting);
+    m_exportBar->setObjectName(QStringLiteral("barExporting"));
+    foot->addWidget(m_exportLabel, 1);
+    foot->addWidget(m_exportBar, 1);
+    m_exporting->hide();
+    layout->addWidget(m_exporting);
 }
 
 namespace {
@@ -282,10 +300,8 @@ void ReportPreview::AddExportMenu(QToolBar *bar)
         QAction *action = menu->addAction(format.caption);
         action->setObjectName(QStringLiteral("actExport_") + format.id);
         connect(action, &QAction::triggered, this, [this, &format] {
-            AskAndExport(QStringLiteral("Xuất báo cáo"), format.fileFilter, format.suffix, [this, &format](const QString &path) {
-                PageExportRun run(path);
-                WriteExport(format, m_report.Prepared(), path, m_title, run.Progress());
-            });
+            AskAndExport(QStringLiteral("Xuất báo cáo"), format.fileFilter, format.suffix,
+                         [this, &format](const QString &path) { Export(format, path); });
         });
     }
     menu->addSeparator();
@@ -307,11 +323,52 @@ void ReportPreview::AddExportMenu(QToolBar *bar)
 void ReportPreview::Mail(const ExportFormat &format)
 {
     try {
-        PageExportRun run(m_title);
-        MailReport(m_report.Prepared(), format, m_title, run.Progress());
+        RunExport(m_title, [&](const PageProgress &progress) { MailReport(m_report.Prepared(), format, m_title, progress); });
     } catch (const std::exception &e) {
         ui::MessageBoxW(win::HandleOf(this), QString::fromUtf8(e.what()), windowTitle(), 0x10);
     }
+}
+
+void ReportPreview::Export(const ExportFormat &format, const QString &path)
+{
+    RunExport(path, [&](const PageProgress &progress) { WriteExport(format, m_report.Prepared(), path, m_title, progress); });
+}
+
+void ReportPreview::RunExport(const QString &file, const std::function<void(const PageProgress &progress)> &write)
+{
+    const QString name = QFileInfo(file).fileName();
+    // The pages are read by the drawing threads meanwhile: nothing may change them (a memo's
+    // text edited on the page) nor start another export.
+    struct Busy
+    {
+        ReportPreview &preview;
+        Busy(ReportPreview &p) : preview(p)
+        {
+            preview.m_bar->setEnabled(false);
+            preview.m_scroll->setEnabled(false);
+            preview.m_exportBar->setRange(0, 0);
+            preview.m_exporting->show();
+        }
+        ~Busy()
+        {
+            preview.m_exporting->hide();
+            preview.m_scroll->setEnabled(true);
+            preview.m_bar->setEnabled(true);
+        }
+    } busy(*this);
+    m_exportLabel->setText(QStringLiteral("Đang xuất tệp \"%1\"…").arg(name));
+    PageExportRun run(file, [this](int written, int total) {
+        m_exportBar->setRange(0, qMax(1, total));
+        m_exportBar->setValue(qBound(0, written, qMax(1, total)));
+    });
+    write(run.Progress());
+}
+
+void ReportPreview::reject()
+{
+    if (!CloseGuardAllows(this))
+        return;
+    QDialog::reject();
 }
 
 void ReportPreview::AskExportPdf()

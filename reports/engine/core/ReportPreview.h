@@ -2,7 +2,11 @@
 // The preview window of a prepared report: one page at a time, page navigation, zoom, printing
 // export to PDF and spreadsheet files, and the export menu of every export filter and the mail
 // export. It opens over most of the screen with the page fitted to its width, so that a landscape
-// page's right-hand columns are in sight without scrolling.
+// page's right-hand columns are in sight without scrolling. Every export runs as a long run
+// (PageExportRun) with its progress at the window's foot and the window's tools off: closing the
+// window meanwhile asks whether to stop it, and a stopped export leaves no file.
+#include "reports/engine/filters/PageProgress.h"
+
 #include <QDialog>
 #include <QPointF>
 
@@ -10,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QScrollArea;
 class QToolBar;
 
@@ -32,8 +37,10 @@ public:
     void SetZoom(double zoom);                  // 1.0 = the paper's real size on a 96 dpi screen
     void FitWidth();
 
-    // What the Print, PDF and spreadsheet buttons do; each is set by the report module.
+    // What the Print button does, set by the report module.
     std::function<void()> OnPrint;
+    // What the PDF and spreadsheet buttons do once a file is chosen: these pages exported as a
+    // long run.
     std::function<void(const QString &path)> OnExportPdf;
     std::function<void(const QString &path)> OnExportXlsx;
     // The PDF button's work: asks where to save, then OnExportPdf.
@@ -41,6 +48,10 @@ public:
     // A double click on a memo of the page asks for its text there: the change reaches the print
     // and the exports of these pages, never the template. at is in report units on the paper.
     void EditTextAt(const QPointF &at);
+
+    // A window closed while an export writes asks whether to stop it (the program's close guard)
+    // and stays until the export has ended.
+    void reject() override;
 
 protected:
     // A page fitted to the width follows the page area's width as the window is laid out and
@@ -56,6 +67,11 @@ private:
     void Mail(const ExportFormat &format);
     void AskAndExport(const QString &caption, const QString &filter, const QString &suffix,
                       const std::function<void(const QString &)> &action);
+    // Writes these pages in the format to path as a long run.
+    void Export(const ExportFormat &format, const QString &path);
+    // Runs write as a long run writing file, its progress at the window's foot and the window's
+    // tools off until it ends.
+    void RunExport(const QString &file, const std::function<void(const PageProgress &progress)> &write);
 
     Report &m_report;
     QString m_title;
@@ -66,6 +82,10 @@ private:
     QScrollArea *m_scroll = nullptr;
     QLabel *m_pageLabel = nullptr;
     QComboBox *m_zoomBox = nullptr;
+    QToolBar *m_bar = nullptr;
+    QWidget *m_exporting = nullptr;   // the foot shown while an export writes
+    QLabel *m_exportLabel = nullptr;
+    QProgressBar *m_exportBar = nullptr;
 };
 
 } // namespace rpt

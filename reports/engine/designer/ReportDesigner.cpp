@@ -298,7 +298,6 @@ void ReportDesigner::Preview()
         copy->PrepareReport();
         const QString title = QFileInfo(m_document->Path()).fileName();
         ReportPreview preview(*copy, title, this);
-        preview.OnExportPdf = [&copy, title](const QString &path) { ExportPdf(copy->Prepared(), path, title); };
         ui::runModal(preview);
     } catch (const std::exception &e) {
         ShowError(e);

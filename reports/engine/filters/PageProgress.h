@@ -1,11 +1,21 @@
 #pragma once
-// What an export of one file a page tells its caller after each page's file is written: how many
-// are written and how many there are. The caller answers false to stop the export there; the
-// files already written stay.
+// What an export tells its caller as it goes: how much of it is written (pages, or rows of a
+// workbook) and how much there is. The caller answers false to stop the export there (or throws
+// its own reason); a stopped export leaves no file of its own, and an older file of that name as
+// it was.
+#include "platform/core/QorError.h"
+
 #include <functional>
 
 namespace rpt {
 
 using PageProgress = std::function<bool(int written, int total)>;
+
+// Tells progress, when there is one, how far the export is; raises when it answers to stop.
+inline void TellProgress(const PageProgress &progress, int written, int total)
+{
+    if (progress && !progress(written, total) && written < total)
+        throw qor::Error(QStringLiteral("Đã dừng xuất báo cáo theo yêu cầu; không có tệp nào được ghi."));
+}
 
 } // namespace rpt

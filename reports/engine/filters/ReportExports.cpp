@@ -41,18 +41,33 @@ ExportFormat Pictures(const QString &id, const QString &caption, const QString &
             }};
 }
 
+// A format of one file that tells its progress as it writes.
+ExportFormat Told(const QString &id, const QString &caption, const QString &filter, const QString &suffix,
+                  std::function<void(const PreparedReport &, const QString &, const QString &, const PageProgress &)> write)
+{
+    return {id, caption, filter, suffix,
+            [write](const PreparedReport &report, const QString &path, const QString &title) {
+                write(report, path, title, {});
+                return QStringList{path};
+            },
+            [write](const PreparedReport &report, const QString &path, const QString &title, const PageProgress &progress) {
+                write(report, path, title, progress);
+                return QStringList{path};
+            }};
+}
+
 QList<ExportFormat> MakeFormats()
 {
-    const auto pdf = [](const PreparedReport &report, const QString &path, const QString &title) {
-        ExportPdf(report, path, title);
-    };
     return {
-        Titled(QStringLiteral("pdf"), QStringLiteral("Tệp PDF..."), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"), pdf),
+        Told(QStringLiteral("pdf"), QStringLiteral("Tệp PDF..."), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"),
+             [](const PreparedReport &report, const QString &path, const QString &title, const PageProgress &progress) {
+                 ExportPdf(report, path, title, progress);
+             }),
         // The workbook writer writes its file by name: it writes into a private folder first.
-        OneFile(QStringLiteral("xlsx"), QStringLiteral("Excel (.xlsx)..."), QStringLiteral("Bảng tính Excel (*.xlsx)"), QStringLiteral("xlsx"),
-                [](const PreparedReport &report, const QString &path) {
-                    WriteWhole(path, [&report](const QString &file) { ExportXlsx(report, file); });
-                }),
+        Told(QStringLiteral("xlsx"), QStringLiteral("Excel (.xlsx)..."), QStringLiteral("Bảng tính Excel (*.xlsx)"), QStringLiteral("xlsx"),
+             [](const PreparedReport &report, const QString &path, const QString &, const PageProgress &progress) {
+                 WriteWhole(path, [&report, &progress](const QString &file) { ExportXlsx(report, file, progress); });
+             }),
         OneFile(QStringLiteral("xls"), QStringLiteral("Excel 97-2003, BIFF (.xls)..."), QStringLiteral("Bảng tính Excel 97-2003 (*.xls)"), QStringLiteral("xls"), ExportXls),
         OneFile(QStringLiteral("xml"), QStringLiteral("Excel 2003 XML (.xml)..."), QStringLiteral("Bảng tính Excel XML (*.xml)"), QStringLiteral("xml"), ExportXmlSpreadsheet),
         OneFile(QStringLiteral("ods"), QStringLiteral("OpenDocument bảng tính (.ods)..."), QStringLiteral("Bảng tính OpenDocument (*.ods)"), QStringLiteral("ods"), ExportOds),

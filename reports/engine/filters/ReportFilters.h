@@ -30,9 +30,9 @@ void ExportText(const PreparedReport &report, const QString &path);
 // given, the next ones the same name with "_2", "_3" ... before the suffix. Files of the later
 // pages that exist already are overwritten only when the user agrees; otherwise nothing is
 // written. Returns the files written. progress, when given, is told after each page's file; its
-// false stops the export with a message naming the files written. A page that the format cannot
-// hold or that is too large to draw stops the export with a message before it is drawn: the
-// pages before it stay written, none after is.
+// false stops the export. A page that the format cannot hold or that is too large to draw stops
+// the export with a message before it is drawn. The pages take their names only once all are
+// written: a failed or stopped export leaves none of its files, and older files as they were.
 QStringList ExportImages(const PreparedReport &report, const QString &path, const QByteArray &format,
                          const PageProgress &progress = {});
 // The file of page `page` (from 0) of an image export to path.

@@ -10,6 +10,8 @@
 #include "platform/win/WinMessages.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <QThreadPool>
 
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <future>
 #include <limits>
@@ -140,34 +143,84 @@ bool MayOverwriteLaterPages(const PreparedReport &report, const QString &path)
 
 } // namespace
 
+namespace {
+
+// The files of the pages as they are written: each beside its place under a name of its own, the
+// pages' names taken only once every page is whole, so that a failed or stopped export leaves no
+// page of its own and older files of those names as they were.
+class PageFiles
+{
+public:
+    PageFiles() = default;
+    PageFiles(const PageFiles &) = delete;
+    PageFiles &operator=(const PageFiles &) = delete;
+    ~PageFiles()
+    {
+        for (const QString &part : m_parts)
+            QFile::remove(part);
+    }
+
+    void Write(const QString &path, const QByteArray &bytes)
+    {
+        const QFileInfo target(path);
+        const QString part = QStringLiteral("%1/.%2.%3.part").arg(target.absolutePath(), target.fileName(),
+                                                                   QString::number(QCoreApplication::applicationPid()));
+        // A page whose name a folder holds could never take it: the export fails before any page
+        // takes its name.
+        if (QFileInfo(path).isDir())
+            throw qor::Error(ExportFailed(path));
+        QFile file(part);
+        // A new file only: nothing of that name is followed or written over.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw qor::Error(ExportFailed(path));
+        m_parts.append(part);
+        m_targets.append(path);
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            throw qor::Error(ExportFailed(path));
+    }
+
+    // Every page takes its name.
+    void Commit()
+    {
+        while (!m_parts.isEmpty()) {
+            if (std::rename(QFile::encodeName(m_parts.front()).constData(), QFile::encodeName(m_targets.front()).constData()) != 0)
+                throw qor::Error(ExportFailed(m_targets.front()));
+            m_parts.removeFirst();
+            m_targets.removeFirst();
+        }
+    }
+
+private:
+    QStringList m_parts;
+    QStringList m_targets;
+};
+
+} // namespace
+
 QStringList ExportImages(const PreparedReport &report, const QString &path, const QByteArray &format, const PageProgress &progress)
 {
     if (!MayOverwriteLaterPages(report, path))
         return {};
     // A few pages in flight, each drawn and encoded by a worker: memory stays that of a few pages
-    // whatever the report's length. The files are written here, in page order, so that a failure
-    // or a stop leaves the pages before it written and none after, and the caller hears of each.
+    // whatever the report's length. The files are written here, in page order, and the caller
+    // hears of each.
     const int inFlight = qBound(1, QThread::idealThreadCount() - 1, 4);
     std::vector<PageSlot> pageSlots(static_cast<size_t>(inFlight));
-    // The same threads page after page keep their fonts loaded. The pool goes before the slots:
-    // it waits for its pages, also when a failure ends the export early.
+    PageFiles written;
+    // The same threads page after page keep their fonts loaded. The pool goes before the slots
+    // and the files: it waits for its pages, also when a failure ends the export early.
     QThreadPool workers;
     workers.setMaxThreadCount(inFlight);
     std::deque<std::future<QByteArray>> pending;
     QStringList files;
     const int total = int(report.pages.size());
-    int written = 0;
+    int done = 0;
     const auto writeNext = [&] {
         const QByteArray bytes = pending.front().get();   // rethrows the page's failure
         pending.pop_front();
-        WriteExportFile(files[written], bytes);
-        ++written;
-        if (progress && !progress(written, total) && written < total)
-            throw qor::Error(QStringLiteral("Đã dừng xuất ảnh theo yêu cầu: đã ghi %1 trên %2 trang, từ \"%3\" đến \"%4\"; "
-                                            "các trang sau không được ghi.")
-                                 .arg(written)
-                                 .arg(total)
-                                 .arg(files.first(), files[written - 1]));
+        written.Write(files[done], bytes);
+        ++done;
+        TellProgress(progress, done, total);
     };
     for (qsizetype p = 0; p < report.pages.size(); ++p) {
         if (pending.size() == pageSlots.size())
@@ -175,11 +228,8 @@ QStringList ExportImages(const PreparedReport &report, const QString &path, cons
         const PreparedPage &page = report.pages[p];
         const QString file = PageImagePath(path, int(p));
         const std::optional<QSize> pixels = PixelsOf(page);
-        if (const QString refusal = Refusal(pixels, format, file, p); !refusal.isEmpty()) {
-            while (!pending.empty())
-                writeNext();
+        if (const QString refusal = Refusal(pixels, format, file, p); !refusal.isEmpty())
             throw qor::Error(refusal);
-        }
         PageSlot &slot = pageSlots[size_t(p) % pageSlots.size()];   // the page that had it is written
         auto makePage = std::make_shared<std::packaged_task<QByteArray()>>([&slot, &page, &format, file, p, size = *pixels] {
             Draw(slot.image, page, size, file, p);
@@ -191,6 +241,7 @@ QStringList ExportImages(const PreparedReport &report, const QString &path, cons
     }
     while (!pending.empty())
         writeNext();
+    written.Commit();
     return files;
 }
 

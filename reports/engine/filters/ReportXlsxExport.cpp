@@ -5,7 +5,14 @@
 
 namespace rpt {
 
-void ExportXlsx(const PreparedReport &report, const QString &path)
+namespace {
+
+// Rows written between two words of progress.
+constexpr int RowsBetweenProgress = 256;
+
+} // namespace
+
+void ExportXlsx(const PreparedReport &report, const QString &path, const PageProgress &progress)
 {
     const CellTable table = ReportTable(report);
     xlsx::XlsxWriter writer(path);
@@ -16,8 +23,11 @@ void ExportXlsx(const PreparedReport &report, const QString &path)
     const QList<double> widths = SheetColumnWidths(table);
     for (int c = 0; c < table.ColumnCount(); ++c)
         writer.SetColumnWidth(c, qMax(4.0, widths[c] / 7.0));
+    const int rows = int(table.rows.size());
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
         const int row = int(r);
+        if (row % RowsBetweenProgress == 0)
+            TellProgress(progress, row, rows);
         for (const TableCell &cell : table.rows[r].cells) {
             writer.SetBold(cell.bold);
             switch (cell.kind) {
@@ -39,6 +49,7 @@ void ExportXlsx(const PreparedReport &report, const QString &path)
     }
     writer.SetBold(false);
     writer.Close();
+    TellProgress(progress, rows, rows);
 }
 
 } // namespace rpt

@@ -4,10 +4,13 @@
 // cell (with the memo's decimals), a date a date cell, anything else text. Page headers appear
 // once, page footers not at all.
 #include "reports/engine/core/PreparedReport.h"
+#include "reports/engine/filters/PageProgress.h"
 
 namespace rpt {
 
-// Throws qor::Error when the file cannot be written.
-void ExportXlsx(const PreparedReport &report, const QString &path);
+// Tells progress by the sheet's rows as they are written. Throws qor::Error when the file cannot
+// be written. The writer writes the file by name: a caller that must leave no part of a file
+// writes it in a private folder first (WriteWhole).
+void ExportXlsx(const PreparedReport &report, const QString &path, const PageProgress &progress = {});
 
 } // namespace rpt

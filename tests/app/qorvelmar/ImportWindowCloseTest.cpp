@@ -15,6 +15,7 @@
 #include "shell/QorLongRun.h"
 #include "stock/QorImportCards.h"
 #include "stock/QorImportData.h"
+#include "support/LongRunClosing.h"
 #include "support/XlsFixture.h"
 
 #include <QAction>
@@ -42,68 +43,9 @@ QString stopQuestion(const QString &AWork)
         .arg(AWork);
 }
 
-// The status bar of the test: once the work has reached the position given (a row of the import,
-// a share of 1000 of the open), presses the window's close button as soon as the work lets the
-// window's events through.
-class CloseAt : public TQorProgress
-{
-public:
-    CloseAt(QWidget *AWindow, int APosition) : FWindow(AWindow), FAt(APosition), FPrevious(SetStatusProgress(this)) {}
-    ~CloseAt() override { SetStatusProgress(FPrevious); }
-    CloseAt(const CloseAt &) = delete;
-    CloseAt &operator=(const CloseAt &) = delete;
+using CloseAt = testsupport::CloseAtPosition;
 
-    void SetPosition(int APosition) override
-    {
-        if (APosition < FAt || Pressed)
-            return;
-        Pressed = true;
-        QTimer::singleShot(0, FWindow, [window = FWindow] {
-            if (window)
-                window->close();
-        });
-    }
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
-
-    bool Pressed = false;
-
-private:
-    QPointer<QWidget> FWindow;
-    int FAt;
-    TQorProgress *FPrevious;
-};
-
-// Answers the stop question as the case says and the question to save a changed window with No;
-// records every box with whether the import window was on screen when it was told.
-class AnsweringSink : public ui::MessageSink
-{
-public:
-    struct Told
-    {
-        QString text;
-        bool windowShown;
-    };
-
-    int show(const ui::MessageRequest &ARequest) override
-    {
-        told << Told{ARequest.text, Window && Window->isVisible()};
-        if (ARequest.text.startsWith(QStringLiteral("Chương trình đang")))
-            return StopAnswer;
-        return ARequest.text.contains(QStringLiteral("có sự thay đổi")) ? win::IDNO : win::IDOK;
-    }
-
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const Told &t : told)
-            out << t.text;
-        return out;
-    }
-
-    QPointer<QWidget> Window;
-    int StopAnswer = win::IDNO;
-    QList<Told> told;
-};
+using AnsweringSink = testsupport::StopAnswers;
 
 class ImportWindowCloseTest : public ProgramFixture
 {

@@ -201,10 +201,9 @@ TEST(GifExport, EachPageOfALongExportIsThePageAlone)
     }
 }
 
-// The pages are written in order even though several are in the making: when the fourth page's
-// file cannot be written (a folder holds its name), the export fails naming it, the three pages
-// before it are written and none after.
-TEST(GifExport, AFailedPageLeavesThePagesBeforeItAndNoneAfter)
+// When the fourth page's file cannot be written (a folder holds its name), the export fails naming
+// it and leaves no page, neither the three before it nor any after.
+TEST(GifExport, AFailedPageLeavesNoPage)
 {
     rpt::PreparedReport report;
     for (int p = 0; p < 7; ++p)
@@ -225,12 +224,13 @@ TEST(GifExport, AFailedPageLeavesThePagesBeforeItAndNoneAfter)
         EXPECT_TRUE(e.text().contains(pages[3])) << e.text().toStdString();
     }
     for (int p = 0; p < 7; ++p)
-        EXPECT_EQ(QFileInfo(pages[p]).isFile(), p < 3) << "page " << p + 1;
+        EXPECT_FALSE(QFileInfo(pages[p]).isFile()) << "page " << p + 1;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // The picture of a page is 150 dots to the inch: a side of S mm is ceil(S × 150 / 25.4) pixels.
 // A page the format cannot hold, or too large to draw at all, stops the export with a message
-// before it is drawn: the page before it is written, the page and the one after are not.
+// before it is drawn, and no page is left: neither the one before it nor those after.
 TEST(GifExport, APageTooLargeForThePictureStopsTheExportNamingIt)
 {
     struct Case
@@ -268,7 +268,7 @@ TEST(GifExport, APageTooLargeForThePictureStopsTheExportNamingIt)
         } catch (const qor::Error &e) {
             EXPECT_EQ(e.text(), QStringLiteral("Không ghi được tệp \"%1\": trang 2 %2").arg(second, c.says));
         }
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 }
 
