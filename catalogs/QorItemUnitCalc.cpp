@@ -304,8 +304,11 @@ void TfrmCustomItemUnitCalc::RemoveSelected()
         }
         if (MsgBox(QStringLiteral("Bạn có muốn gỡ bỏ đơn vị quy đổi \"%1\" không?").arg(name), kYesNoQuestion) != kYes)
             return;
-        removed = Connection()->ExecuteDirect(QStringLiteral("DELETE FROM `tblunitcalc` WHERE ID = %1")
-                                                  .arg(grdGroups->Cells(colID, row).toLongLong())) > 0;
+        // Asked again after the question, inside the delete's own transaction.
+        const qint64 id = grdGroups->Cells(colID, row).toLongLong();
+        removed = RunCardWrite([&] {
+            return Connection()->ExecuteDirect(QStringLiteral("DELETE FROM `tblunitcalc` WHERE ID = %1").arg(id)) > 0;
+        });
     } else {
         // A conversion of an item not stored yet exists only in the grid.
         removed = true;

@@ -321,6 +321,12 @@ bool TfrmQorPlanProduct::PassDepartmentsGate()
     return PassWriteGate(TQorWriteAction::Edit);
 }
 
+bool TfrmQorPlanProduct::RunDepartmentsWrite(const std::function<bool()> &AWrite)
+{
+    return Connection() && RunGatedWrite(*Connection(), WriteRequest(TQorWriteAction::Edit), TQorGatePass::AllOrNothing,
+                                         [&](const TQorWriteVerdict &) { return AWrite(); });
+}
+
 void TfrmQorPlanProduct::cmdAddClick()
 {
     if (!PassDepartmentsGate())
@@ -352,14 +358,18 @@ void TfrmQorPlanProduct::cmdAddClick()
     // The row is written only once its worksheet is saved in the workbook.
     const int row = grDeparments->GetLastRow(dcName) + 1;
     TQorConnection &cnn = *Connection();
-    const int inserted = cnn.ExecuteDirect(QStringLiteral("INSERT INTO tbl_pl_productdepartment SET PRODUCT_ID=") +
-                                           IntToSqlStr(quint32(GetCardID()), false) + QStringLiteral(",DEPARTMENT_ID=") +
-                                           IntToSqlStr(quint32(department), false) + QStringLiteral(",`INDEX`=") +
-                                           QString::number(row) + QStringLiteral(",SHEETNAME=") + StrToSqlStr(sheet, true) +
-                                           u';');
-    if (inserted < 1)
+    // Asked again once the sheet is copied, inside the insert's own transaction.
+    qint64 id = 0;
+    if (!RunDepartmentsWrite([&] {
+            if (cnn.ExecuteDirect(QStringLiteral("INSERT INTO tbl_pl_productdepartment SET PRODUCT_ID=") +
+                                  IntToSqlStr(quint32(GetCardID()), false) + QStringLiteral(",DEPARTMENT_ID=") +
+                                  IntToSqlStr(quint32(department), false) + QStringLiteral(",`INDEX`=") +
+                                  QString::number(row) + QStringLiteral(",SHEETNAME=") + StrToSqlStr(sheet, true) + u';') < 1)
+                return false;
+            id = cnn.LastInsertID();
+            return true;
+        }))
         return;
-    const qint64 id = cnn.LastInsertID();
     if (row >= grDeparments->RowCount())
         grDeparments->SetRowCount(row + 1);
     grDeparments->SetCells(dcOrder, row, QString::number(row));
@@ -379,12 +389,13 @@ void TfrmQorPlanProduct::cmdRemoveClick()
         return;
     if (MsgBox(QStringLiteral("Bạn có chắc chắn muốn gỡ bỏ bộ phận không?"), kYesNoWarning) != kYes)
         return;
-    // The row of this addition only: a department added twice keeps its other row.
-    const int deleted = Connection()->ExecuteDirect(QStringLiteral("DELETE FROM tbl_pl_productdepartment WHERE PRODUCT_ID=%1 "
-                                                                   "AND ID=%2")
-                                                        .arg(GetCardID())
-                                                        .arg(grDeparments->Cells(dcRow, row).toLongLong()));
-    if (deleted < 1)
+    // The row of this addition only: a department added twice keeps its other row. Asked again
+    // after the question, inside the delete's own transaction.
+    const qint64 added = grDeparments->Cells(dcRow, row).toLongLong();
+    if (!RunDepartmentsWrite([&] {
+            return Connection()->ExecuteDirect(
+                       QStringLiteral("DELETE FROM tbl_pl_productdepartment WHERE PRODUCT_ID=%1 AND ID=%2").arg(GetCardID()).arg(added)) >= 1;
+        }))
         return;
     if (grDeparments->LastDataRow() > 1)
         grDeparments->RemoveRows(row, 1);

@@ -7,6 +7,8 @@
 // row at once; removing it deletes that row and leaves the worksheet in the workbook.
 #include "catalogs/QorDescribedCard.h"
 
+#include <functional>
+
 namespace office {
 class Workbook;
 }
@@ -50,6 +52,9 @@ public:
     // Adding and removing write at once, not with the card's save, and pass the write gate as the
     // card's save does: the right to change the stored product and the product's lock.
     bool PassDepartmentsGate();
+    // The write itself, in its own transaction after the gate checked the product again there,
+    // its row read FOR UPDATE; a refusal is rolled back and shown. Whether AWrite wrote.
+    bool RunDepartmentsWrite(const std::function<bool()> &AWrite);
 
 private:
     void LoadDepartments();

@@ -23,6 +23,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/ClerkSignIn.h"
+#include "support/MeanwhileSink.h"
 #include "support/StockSeed.h"
 #include "tests/catalogs/CatalogFixture.h"
 
@@ -130,6 +131,29 @@ TEST_F(CardToolsGateClerkTest, TheGoodsCardsConversionsAndPlansAreWrittenOnlyAsI
             EXPECT_EQ(count(QStringLiteral("tblunitcalc"), item), 2);
         }
     }
+}
+
+// The removal of a conversion asks the gate again after its question, in its own transaction: a
+// lock another client sets on the clerk's goods item while the question is open holds it.
+TEST_F(CardToolsGateClerkTest, AGoodsItemLockedWhileTheRemovalsQuestionIsOpenKeepsItsConversion)
+{
+    qortest::MeanwhileSink meanwhile(sink);
+    ui::ScopedMessageSink scoped(meanwhile);
+    std::unique_ptr<TQorConnection> other = qortest::OpenQorConnection(Params());
+    ASSERT_TRUE(qortest::SignInClerk(cnn(), {{kGoodsCommand, "MVE"}}));
+    const qint64 item = goodsItem(9, qortest::kClerkUserID);
+    auto card = open<TfrmInventDetails>("TfrmInventDetails", commandDetails(ctInventory, kGoodsCommand), item);
+    ASSERT_NE(card, nullptr);
+    TfrmCustomItemUnitCalc *grid = card->ItemUnitCalc(true);
+    grid->grdGroups->FocusCell(TfrmCustomItemUnitCalc::colName, 1);
+    meanwhile.Meanwhile = [&] { other->ExecuteDirect(QStringLiteral("UPDATE tblinventory SET ISLOCKED = 1 WHERE ID = %1").arg(item)); };
+    sink.clear();
+    sink.answer(kYes);
+    grid->cmdRemove->click();
+    ASSERT_EQ(texts().size(), 2) << texts().join(u'|').toStdString();
+    EXPECT_EQ(texts().value(1), kPeriodLockedText);
+    EXPECT_EQ(count(QStringLiteral("tblunitcalc"), item), 2);
+    EXPECT_FALSE(cnn().InTransaction());
 }
 
 TEST_F(CardToolsGateClerkTest, AProductsDepartmentsAreAddedAndRemovedOnlyAsItsSaveWould)
