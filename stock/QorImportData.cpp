@@ -276,34 +276,58 @@ void TfrmImportData::ShowRows(QTableWidget *AGrid, const QStringList &AHeads, co
 // ------------------------------------------------------------------------------------------------
 // The import
 
-bool TfrmImportData::MayPassWriteGate(TQorConnection &ACnn)
+namespace {
+
+// The goods it adds are the import's own inserts: its command's right.
+TQorWriteRequest goodsRequest(const TQorCardDetails &ACard)
 {
-    // The goods it adds are the import's own inserts: its command's right.
     TQorWriteRequest goods;
     goods.Action = TQorWriteAction::Insert;
-    goods.Card = CardDetails();
+    goods.Card = ACard;
     goods.Card.TABLENAME = QStringLiteral("tblinventory");
-    if (!PassWriteGate(ACnn, goods))
-        return false;
-    if (!chkCreateOpenInvoice->isChecked())
-        return true;
-    // The opening voucher goes into the working period as a voucher typed there would.
-    TQorWriteRequest opening = goods;
+    return goods;
+}
+
+// The opening voucher goes into the working period as a voucher typed there would.
+TQorWriteRequest openingRequest(const TQorCardDetails &ACard)
+{
+    TQorWriteRequest opening = goodsRequest(ACard);
     opening.Card.TABLENAME = QStringLiteral("tblinvoiceheader");
     opening.Voucher = true;
     opening.PeriodID = CurrentPeriodID;
-    return PassWriteGate(ACnn, opening);
+    return opening;
+}
+
+// Emptying the catalog deletes every good: the goods catalog's right to delete each one.
+TQorWriteRequest deletingRequest(TQorConnection &ACnn)
+{
+    TQorWriteRequest deleting =
+        WriteRequestForCommand(ACnn, kGoodsCommand, QStringLiteral("tblinventory"), TQorWriteAction::Delete);
+    deleting.IdsSql = QStringLiteral("SELECT ID FROM tblinventory");
+    return deleting;
+}
+
+// Asked again inside the import's transaction, after its question, the rows read FOR UPDATE (the
+// goods there then, those added meanwhile too): a refusal raises, and the import rolls back.
+void passAgainWithin(TQorConnection &ACnn, TQorWriteRequest ARequest)
+{
+    ARequest.LockRows = true;
+    if (const TQorWriteVerdict verdict = CheckWrite(ACnn, ARequest); !verdict.Passed())
+        throw TQorWriteRefused(verdict);
+}
+
+} // namespace
+
+bool TfrmImportData::MayPassWriteGate(TQorConnection &ACnn)
+{
+    if (!PassWriteGate(ACnn, goodsRequest(CardDetails())))
+        return false;
+    return !chkCreateOpenInvoice->isChecked() || PassWriteGate(ACnn, openingRequest(CardDetails()));
 }
 
 bool TfrmImportData::MayDeleteGoods(TQorConnection &ACnn)
 {
-    // Emptying the catalog deletes every good: the goods catalog's right to delete each one.
-    TQorWriteRequest deleting =
-        WriteRequestForCommand(ACnn, kGoodsCommand, QStringLiteral("tblinventory"), TQorWriteAction::Delete);
-    const auto all = ExecuteOrRaise(ACnn, QStringLiteral("SELECT ID FROM tblinventory"));
-    for (all->First(); !all->Eof(); all->Next())
-        deleting.IDs << all->Fields(0).AsLargeInt();
-    if (!PassWriteGate(ACnn, deleting))
+    if (!PassWriteGate(ACnn, deletingRequest(ACnn)))
         return false;
     // Goods that vouchers use cannot go: their lines would lose their goods.
     const int used = GetSqlValue(ACnn, QStringLiteral("SELECT COUNT(DISTINCT ITEM_ID) FROM tblstockreceive WHERE ITEM_ID IS NOT "
@@ -334,6 +358,11 @@ bool TfrmImportData::btnImportClick()
     FCreated.Clear();
     try {
         cnn.StartTransaction();
+        passAgainWithin(cnn, goodsRequest(CardDetails()));
+        if (chkCreateOpenInvoice->isChecked())
+            passAgainWithin(cnn, openingRequest(CardDetails()));
+        if (replace)
+            passAgainWithin(cnn, deletingRequest(cnn));
         RunImport(cnn, voucher);
         cnn.Commit();
     } catch (const std::exception &error) {

@@ -7,6 +7,7 @@
 #include "framework/QorWriteGate.h"
 #include "stock/QorImportData.h"
 #include "support/ClerkSignIn.h"
+#include "support/MeanwhileSink.h"
 
 #include <QCheckBox>
 
@@ -107,6 +108,31 @@ TEST_F(ImportLockedPeriodTest, TheGoodsSheetBooksNoOpeningStockInALockedPeriodNo
                       .toString(),
                   c.opening ? QStringLiteral("1|20000.0000") : QStringLiteral("0"));
     }
+}
+
+// The goods sheet asks again inside its transaction, after its question whether to empty the
+// catalog: the working period another client locks while that question is open holds the whole
+// import, the catalog and the opening stock as they were.
+TEST_F(ImportLockedPeriodTest, APeriodLockedWhileTheGoodsSheetsQuestionIsOpenHoldsTheImport)
+{
+    qortest::MeanwhileSink meanwhile(sink);
+    ui::ScopedMessageSink scoped(meanwhile);
+    std::unique_ptr<TQorConnection> other = qortest::OpenQorConnection(Params());
+    auto form = goodsImport();
+    form->chkCreateOpenInvoice->setChecked(true);
+    form->chb->setChecked(true);
+    const QString before = written();
+    meanwhile.Meanwhile = [&] {
+        other->ExecuteDirect(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = %1").arg(CurrentPeriodID));
+    };
+    sink.clear();
+    sink.answer(6);
+    EXPECT_FALSE(form->btnImportClick());
+    ASSERT_EQ(texts().size(), 2) << texts().join(u'|').toStdString();
+    EXPECT_TRUE(texts().constFirst().startsWith(QStringLiteral("Danh mục đang có"))) << texts().constFirst().toStdString();
+    EXPECT_EQ(texts().constLast(), kPeriodLockedText);
+    EXPECT_EQ(written(), before);
+    EXPECT_FALSE(cnn().InTransaction());
 }
 
 TEST_F(ImportLockedPeriodTest, TheWorkbookImportWritesNoVoucherIntoALockedPeriodNorWithoutTheImportsRight)
