@@ -116,13 +116,14 @@ void FormatMoneyIn(TRptMod &AModule, const TNoteCurrency &ACurrency)
     AModule.rpt.SetBeforePrint([&AModule, decimals](rpt::ReportObject &o) { AModule.rptFormatMoneyBeforePrint(o, decimals); });
 }
 
-// The voucher's header row; a voucher that is no longer there stops the print.
-dac::DataSet &BindHeader(TReportRun &ARun, const QString &ASql, const QString &AUserName)
+// The voucher's header row; a voucher that is no longer there stops the print. The designer opens
+// the template without one: a voucher not stored yet has its template edited too.
+dac::DataSet &BindHeader(TReportRun &ARun, const QString &ASql, const QString &AUserName, const TQorReportVars &AVars)
 {
     dac::DataSet &header = ARun.Bind(ARun.Module().frxDBDataset, OpenReportQuery(*ARun.Module().Connection(), ASql),
                                      AUserName);
     header.First();
-    if (header.Eof())
+    if (header.Eof() && !AVars.ActionPrint.Contains(apDesign))
         throw qor::Error(VoucherGoneText);
     return header;
 }
@@ -430,7 +431,7 @@ bool CashNote(TQorReportVars v, bool AReceipt)
         + CrLf + QStringLiteral("WHERE") + CrLf + QStringLiteral("  HD.ID = ") + QString::number(v.InvoiceID) + CrLf
         + QStringLiteral(" AND HD.TRANSTYPE_ID =") + type;
     TReportRun run(module);
-    dac::DataSet &header = BindHeader(run, headerSql, QStringLiteral("frxDetail"));
+    dac::DataSet &header = BindHeader(run, headerSql, QStringLiteral("frxDetail"), v);
     TQorDecimal amount;
     for (header.First(); !header.Eof(); header.Next())
         amount += Amount(header, "ITEMSAMOUNT");
@@ -519,7 +520,7 @@ bool StockNote(TQorReportVars v)
     TRptMod &module = Module();
     TQorConnection &cnn = *module.Connection();
     TReportRun run(module);
-    dac::DataSet &header = BindHeader(run, StockHeaderSQL(v), QStringLiteral("frxDBNX"));
+    dac::DataSet &header = BindHeader(run, StockHeaderSQL(v), QStringLiteral("frxDBNX"), v);
     TQorDecimal amount;
     ReadHeader(header, v, amount, "PAYMENT");
     v.StockName2 = FieldText(header, "STOCK2");
@@ -615,7 +616,7 @@ bool VoucherNote(TQorReportVars v)
     TRptMod &module = Module();
     TQorConnection &cnn = *module.Connection();
     TReportRun run(module);
-    dac::DataSet &header = BindHeader(run, VoucherHeaderSQL(v), QStringLiteral("frxDBNX"));
+    dac::DataSet &header = BindHeader(run, VoucherHeaderSQL(v), QStringLiteral("frxDBNX"), v);
     TQorDecimal amount;
     ReadHeader(header, v, amount, "PAYMENTED");
     const TNoteCurrency currency = HeaderCurrency(cnn, header);
