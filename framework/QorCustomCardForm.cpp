@@ -401,6 +401,10 @@ void TfrmCustomCard::DotrcarddetailsNew(QObject *, bool &)
         return;
     try {
         RunBracketed([&] {
+            // A cell or box still being typed in is taken first, as a save takes it: what it
+            // holds is a change of the card, and a text that is no number stops the New.
+            if (!TakePendingNumbers())
+                return;
             if (IsDirty() && !WritePendingWithoutClosing())
                 return;
             DoClear();

@@ -475,7 +475,10 @@ void TfrmCustomInvoice::DotrcarddetailsNew(QObject *, bool &)
         RunBracketed([&] {
             // Pending changes are written first, in one transaction of their own, so that a
             // voucher whose write fails half way leaves nothing behind and stays on screen; they
-            // pass the same guards as the save button's.
+            // pass the same guards as the save button's. A cell or box still being typed in is
+            // taken first: what it holds is a change, and a text that is no number stops the New.
+            if (!TakePendingNumbers())
+                return;
             if (IsDirty()) {
                 if (RefusedBeforeTransaction())
                     return;

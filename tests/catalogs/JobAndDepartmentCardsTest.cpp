@@ -6,11 +6,16 @@
 #include "catalogs/QorPlannedCard.h"
 #include "controls/QorEdit.h"
 #include "controls/QorStringGrid.h"
+#include "support/VietnameseMarks.h"
+#include "util/QorFormat.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 namespace catalogtest {
 namespace {
@@ -189,6 +194,52 @@ TEST_P(PlannedCardTest, StoredDaysAreUpdatedDeletedOrLeftAsTheyChanged)
                                       QStringLiteral("6/1=60")}));
     // June was never touched: its row is the one stored before.
     EXPECT_EQ(count(QString::fromLatin1(GetParam().PlanTable), QStringLiteral("ID = %1").arg(untouchedRow)), 1);
+}
+
+// New (F3) pressed while a day's amount is still being typed, under ',' for decimals and '.' for
+// thousands: the card's New takes the cell as its save does. "1,5,0" is refused with the box's
+// reason, nothing is written and the card stays on its record; "2.000,5" is 2,000.5, written
+// beside the stored 5/1 = 10 before the new card starts (typed on an unchanged card, the cell was
+// once dropped with the record).
+TEST_P(PlannedCardTest, NewTakesTheDayStillBeingTypedOrRefusesIt)
+{
+    const qortest::VietnameseMarks marks(true);
+    const qint64 id = insertCard(QStringLiteral("VV-F3"), QStringLiteral("Lắp đặt"));
+    insertPlan(id, 5, 1, 10);
+    for (const char *typed : {"1,5,0", "2.000,5"}) {
+        SCOPED_TRACE(typed);
+        const bool number = QByteArray(typed) != "1,5,0";
+        auto form = card(id);
+        form->resize(900, 600);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->Pages()->setCurrentIndex(1);
+        TfrmCardPlans &p = *form->Plans();
+        p.sgdMonthPlan->FocusCell(1, 5);
+        p.ShowMonth(5);
+        p.sgdDayPlan->setFocus(Qt::OtherFocusReason);
+        p.sgdDayPlan->EditCell(1, 2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(typed));
+        sink.clear();
+        QTest::keyClick(editor, Qt::Key_F3);
+        QCoreApplication::processEvents();
+        if (number) {
+            EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+            EXPECT_EQ(plans(id), (QStringList{QStringLiteral("5/1=10"), QStringLiteral("5/2=2000.5")}));
+            EXPECT_FALSE(form->IsEdit()) << "a new card follows";
+            EXPECT_FALSE(p.sgdDayPlan->EditMode());
+        } else {
+            EXPECT_EQ(texts(), QStringList{RefusedNumberText(QString::fromLatin1(typed))});
+            EXPECT_EQ(plans(id), QStringList{QStringLiteral("5/1=10")});
+            EXPECT_TRUE(form->IsEdit()) << "the card stays on its record";
+            EXPECT_EQ(edit(*form, "edtNAME")->text(), QStringLiteral("Lắp đặt"));
+        }
+        form->NotCloseQuery = true;
+        form->hide();
+    }
 }
 
 // Stored 5/3 = 30 and 5/4 = 40. Typed -3 and -4 and saved, nothing is written (a negative amount
