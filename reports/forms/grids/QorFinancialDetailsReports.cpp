@@ -5,13 +5,11 @@
 #include "controls/QorEditBtn.h"
 #include "db/QorDBUtils.h"
 #include "reports/engine/finance/QorCashBookReport.h"
-#include "reports/engine/finance/QorCurrencyDebts.h"
 #include "reports/engine/finance/QorLedgerReport.h"
 #include "reports/engine/finance/QorLiabilitiesReport.h"
 #include "controls/QorSQLLookup.h"
 #include "util/QorFormat.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -207,14 +205,9 @@ TQorDetailsLiabilitiesReportForm::TQorDetailsLiabilitiesReportForm(QWidget *APar
     : TfrmQorFinancialReportDetailCustomForm(AParent)
 {
     setWindowTitle(QStringLiteral("CHI TIẾT CÔNG NỢ"));
-    // The currency debts stand in the status strip after the row count.
-    lblCurrencyDebt = new QLabel(pnStatus);
-    lblCurrencyDebt->setObjectName(QStringLiteral("lblCurrencyDebt"));
-    if (auto *status = qobject_cast<QBoxLayout *>(pnStatus->layout())) {
-        status->insertSpacing(1, 24);
-        status->insertWidget(2, lblCurrencyDebt);
-    }
+    FCurrencyDebts = std::make_unique<TCurrencyDebtLine>(pnStatus);
 }
+
 
 bool TQorDetailsLiabilitiesReportForm::DoSetConnectionToCtrls()
 {
@@ -317,8 +310,10 @@ void TQorDetailsLiabilitiesReportForm::DoAlignAmountEdits(int)
 void TQorDetailsLiabilitiesReportForm::ShowCurrencyDebts(const TQorReportVars &AVars)
 {
     TCurrencyDebtPartner partner;
-    const bool one = Connection() && LiabilitiesPartner(AVars, partner);
-    lblCurrencyDebt->setText(one ? CurrencyDebtsText(PartnerCurrencyDebts(*Connection(), partner)) : QString());
+    if (LiabilitiesPartner(AVars, partner))
+        FCurrencyDebts->Show(Connection(), partner);
+    else
+        FCurrencyDebts->Clear();
 }
 
 void TQorDetailsLiabilitiesReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)

@@ -3,10 +3,12 @@
 // come up inside the working period. The cash book ("SỔ QUỸ") shows the receipts and payments of
 // the chosen cash and bank accounts (all of them when none is chosen) with the running balance
 // from the balance brought forward, and the closing balance under it.
+#include "reports/forms/grids/QorCurrencyDebtLine.h"
 #include "reports/forms/grids/QorReportDetailsForm.h"
 #include "shell/QorAccountServices.h"
 
 #include <functional>
+#include <memory>
 
 class TfrmQorFinancialReportDetailCustomForm : public TfrmQorReportDetailsCustomForm
 {
@@ -85,7 +87,7 @@ public:
     bool FIsAccounting = false;
     TQorAccountRule FAccRull = acrDebit;
     TQorDecimal OpeningDebit, OpeningCredit;
-    QLabel *lblCurrencyDebt = nullptr;
+    std::unique_ptr<TCurrencyDebtLine> FCurrencyDebts;
 
 protected:
     void DoUpdateCalc() override;

@@ -145,6 +145,7 @@ void TfrmQorObjectTotalsReportForm::ApplyObjectColumns()
 TQorTotalObjectsReportForm::TQorTotalObjectsReportForm(QWidget *AParent) : TfrmQorObjectTotalsReportForm(AParent)
 {
     setWindowTitle(QStringLiteral("TỔNG HỢP CÔNG NỢ"));
+    FCurrencyDebts = std::make_unique<TCurrencyDebtLine>(pnStatus);
 }
 
 bool TQorTotalObjectsReportForm::DoSetConnectionToCtrls()
@@ -195,7 +196,27 @@ QString TQorTotalObjectsReportForm::GetSQL(PFilterInfo p, bool AReset, bool AChe
     TQorReportVars &vars = ReportVarsOf(p);
     vars.DoNotCheckApproval = false;
     vars.Objects.CardType = FVarReport.Objects.CardType;
+    FCurrencyDebtsOf = -1; // the rows are read again: so are the debts
     return GetTotalObjectsSQL(vars, QString(), false);
+}
+
+void TQorTotalObjectsReportForm::DoRowChanged(int ARow)
+{
+    TfrmQorObjectTotalsReportForm::DoRowChanged(ARow);
+    const TQorCardType type = CardDetails().CardType;
+    const qint64 id = type == ctCustomer || type == ctSupplier ? GetCurrentID() : 0;
+    if (id == FCurrencyDebtsOf)
+        return;
+    FCurrencyDebtsOf = id;
+    const dac::DataSet *rows = grd->DataSet();
+    const int record = grd->RecordOfRow(grd->Row());
+    const int code = rows ? rows->FindFieldIndex(QStringLiteral("CODE")) : -1;
+    if (id <= 0 || record < 0 || code < 0) {
+        FCurrencyDebts->Clear();
+        return;
+    }
+    FCurrencyDebts->Show(Connection(), {type == ctCustomer, int(CardTypeToObjectType(type)), id},
+                         rows->Cell(record, code).toString() + QStringLiteral(": "));
 }
 
 void TQorTotalObjectsReportForm::grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont)

@@ -6,6 +6,8 @@
 // reached this way still needs the user's right to view its own command.
 #include "reports/forms/grids/QorFinancialDetailsReports.h"
 
+#include <memory>
+
 #include <functional>
 
 // A totals report: "Chi tiết" on a row opens the row's detail report, through DoBeforeEdit.
@@ -49,6 +51,14 @@ public:
     QString GetSQL(PFilterInfo p, bool AReset, bool ACheckChange) override;
     void grdGetCellColor(int ARow, int ACol, bool ASelected, QColor &ABrush, QColor &AFont) override;
     void DoBeforeEdit(QObject *ASender, TQorQuery *ARow, bool &AAllow, TQorCardDetails &ACardDetails) override;
+
+protected:
+    // The current row's customer or supplier: what it owes in other currencies, in the status strip.
+    void DoRowChanged(int ARow) override;
+
+private:
+    std::unique_ptr<TCurrencyDebtLine> FCurrencyDebts;
+    qint64 FCurrencyDebtsOf = -1;
 };
 
 // The revenue (4), cost (5) and expense (6) accounts with their balances, each statement group

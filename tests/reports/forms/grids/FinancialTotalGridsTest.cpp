@@ -23,6 +23,7 @@
 #include "framework/QorCardButtons.h"
 
 #include <QAbstractItemModel>
+#include <QLabel>
 #include <QFont>
 #include <QTableView>
 
@@ -248,6 +249,43 @@ TEST_F(FinancialTotalGrids, ObjectBalancesPerCustomerSupplierAndEmployee)
                   (c.command == 176 ? std::vector<bool>{true, true, false} : std::vector<bool>{false, false, true}));
     }
     EXPECT_TRUE(sink.shown().isEmpty()) << (sink.shown().isEmpty() ? "" : sink.last().text.toStdString());
+}
+
+// The customers' and the suppliers' balances show what the current row's partner owes in other
+// currencies, as the reader of its open items gives it, asked for that partner on its own side
+// and shown with the company's marks after the partner's code; the employees' advances none.
+TEST_F(FinancialTotalGrids, TheCurrentPartnersCurrencyDebtsStandInTheStatusStrip)
+{
+    QStringList asked;
+    SetCurrencyDebtReader([&asked](TQorConnection &, const TCurrencyDebtPartner &APartner) {
+        asked << QStringLiteral("%1 %2 %3").arg(int(APartner.Receivable)).arg(APartner.ObjectType).arg(APartner.Object);
+        return QList<TCurrencyDebt>{
+            {QStringLiteral("USD"), 2, TQorDecimal::Parse(QStringLiteral("500")), TQorDecimal::Parse(QStringLiteral("12600000"))}};
+    });
+    const struct
+    {
+        int command;
+        const char *code;
+        const char *asked; // the partner last asked for; empty: none
+        const char *line;
+    } cases[] = {
+        {174, "C2", "1 1 9702", "C2: Ngoại tệ: 500,00 USD = 12.600.000,00"},
+        {175, "S1", "0 2 9711", "S1: Ngoại tệ: 500,00 USD = 12.600.000,00"},
+        {176, "E1", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        asked.clear();
+        auto form = open<TQorTotalObjectsReportForm>(c.command, 3);
+        for (int r = form->grd->FixedRows(); r < form->grd->FixedRows() + form->grd->DataRowCount(); ++r)
+            if (form->grd->CellValue(3, r).toString() == QString::fromLatin1(c.code))
+                form->grd->SetRow(r);
+        const QLabel *line = form->findChild<QLabel *>(QStringLiteral("lblCurrencyDebt"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QString::fromUtf8(c.line));
+        EXPECT_EQ(asked.isEmpty() ? QString() : asked.last(), QString::fromLatin1(c.asked));
+    }
+    SetCurrencyDebtReader({});
 }
 
 // Every account of the three statement groups, each group headed by its sum; the profit is
