@@ -12,9 +12,13 @@
 #include "framework/QorTransaction.h"
 #include "framework/QorVoucherNumbering.h"
 #include "support/StockSeed.h"
+#include "support/VietnameseMarks.h"
+#include "util/QorFormat.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -120,6 +124,47 @@ TEST_F(CustomInvoiceTest, NewVoucherSavesHeaderAndLinesTogetherAndStaysOpenForTh
     EXPECT_FALSE(form->IsEdit());
     EXPECT_TRUE(form->edtNAME->text().isEmpty());
     EXPECT_FALSE(form->InvoiceRecord()->RecordButton()->isEnabled());
+}
+
+// New on a voucher that shows it, pressed while a line's quantity is still being typed under ','
+// for decimals and '.' for thousands: the quantity is taken as the save takes it. "1,5,0" is
+// refused with the box's reason, the stored 4 stays and the voucher with it; "12,5" is written,
+// 12.5, before the new voucher starts (the voucher unchanged but for the cell, it was dropped).
+TEST_F(CustomInvoiceTest, NewTakesTheQuantityStillBeingTypedOrRefusesIt)
+{
+    const qortest::VietnameseMarks marks(true);
+    const qint64 id = storedVoucher(QStringLiteral("PN-F3"), QStringLiteral("Nhập rồi F3"));
+    const QString quantity = QStringLiteral("SELECT 0+QTY FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(id);
+    for (const char *typed : {"1,5,0", "12,5"}) {
+        SCOPED_TRACE(typed);
+        const bool number = QByteArray(typed) != "1,5,0";
+        auto form = open(id);
+        form->grdLines->FFloatCols.set(2);
+        form->InvoiceButtons()->SetVisibleButtons(form->InvoiceButtons()->VisibleButtons().insert(ibtNew));
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->grdLines->setFocus(Qt::OtherFocusReason);
+        form->grdLines->EditCell(2, 1);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(typed));
+        sink.clear();
+        bool isDefault = true;
+        form->DotrcarddetailsNew(form.get(), isDefault);
+        if (number) {
+            EXPECT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
+            EXPECT_EQ(Scalar(quantity).toDouble(), 12.5);
+            EXPECT_FALSE(form->IsEdit()) << "a new voucher follows";
+        } else {
+            EXPECT_EQ(texts(), QStringList{RefusedNumberText(QString::fromLatin1(typed))});
+            EXPECT_EQ(Scalar(quantity).toDouble(), 4.0);
+            EXPECT_TRUE(form->IsEdit()) << "the voucher stays";
+            EXPECT_EQ(form->edtNAME->text(), QStringLiteral("Nhập rồi F3"));
+        }
+        form->NotCloseQuery = true;
+        form->hide();
+    }
 }
 
 TEST_F(CustomInvoiceTest, FailureInTheMiddleOfTheLinesLeavesNothingAndKeepsWhatWasTyped)
