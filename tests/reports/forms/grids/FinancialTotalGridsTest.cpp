@@ -277,9 +277,12 @@ TEST_F(FinancialTotalGrids, TheCurrentPartnersCurrencyDebtsStandInTheStatusStrip
         SCOPED_TRACE(c.command);
         asked.clear();
         auto form = open<TQorTotalObjectsReportForm>(c.command, 3);
-        for (int r = form->grd->FixedRows(); r < form->grd->FixedRows() + form->grd->DataRowCount(); ++r)
+        // The user walks down the rows to the partner's.
+        for (int r = form->grd->FixedRows(); r < form->grd->FixedRows() + form->grd->DataRowCount(); ++r) {
+            form->grd->SetRow(r);
             if (form->grd->CellValue(3, r).toString() == QString::fromLatin1(c.code))
-                form->grd->SetRow(r);
+                break;
+        }
         const QLabel *line = form->findChild<QLabel *>(QStringLiteral("lblCurrencyDebt"));
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text(), QString::fromUtf8(c.line));
