@@ -270,7 +270,8 @@ void NoisePng(const QString &path, int side)
 
 // A picture file is read once, however its name is spelled, and its bytes count into the
 // pictures' budget: here 10 MB, and files of about 4 MB (1,150² × 3 = 3.97 MB) decoded to 30 × 30
-// pixels. Three spellings of one file take its bytes once; a third distinct file passes the budget.
+// pixels. Three spellings of one file take its bytes once, and so does another size of it; a third
+// distinct file passes the budget.
 TEST(ReportBudget, PictureFilesAreReadOnceAndCountTheirBytes)
 {
     QTemporaryDir folder;
@@ -285,6 +286,8 @@ TEST(ReportBudget, PictureFilesAreReadOnceAndCountTheirBytes)
         EXPECT_EQ(pictures.FromFile(spelling, QSizeF(10, 10), true, QStringLiteral("P2")).cacheKey(), first.cacheKey()) << spelling.toStdString();
     }
     EXPECT_EQ(pictures.FromFile(QStringLiteral("b.png"), QSizeF(10, 10), true, QStringLiteral("P3")).size(), QSize(30, 30));
+    // Another size of a file read already reads it again, but its bytes count once: 8 MB still.
+    EXPECT_EQ(pictures.FromFile(QStringLiteral("a.png"), QSizeF(20, 20), true, QStringLiteral("P5")).size(), QSize(60, 60));
     try {
         pictures.FromFile(QStringLiteral("c.png"), QSizeF(10, 10), true, QStringLiteral("P4"));
         ADD_FAILURE() << "the third file passed the budget";
@@ -332,8 +335,14 @@ TEST(ReportBudget, SixLargePictureFilesAreHeldOneAtATime)
     ASSERT_GT(QFileInfo(folder.filePath(QStringLiteral("p1.png"))).size(), 39'000'000);
     QString objects;
     for (int i = 1; i <= 6; ++i) {
-        if (i > 1)
-            ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("p1.png")), folder.filePath(QStringLiteral("p%1.png").arg(i))));
+        if (i > 1) {
+            // The same picture, each file's bytes its own (a PNG reader reads nothing after its end).
+            const QString copy = folder.filePath(QStringLiteral("p%1.png").arg(i));
+            ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("p1.png")), copy));
+            QFile file(copy);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write(QByteArray(i, 'x'));
+        }
         objects += QStringLiteral(R"(<Picture name="P%1" x="0" y="%2" w="100" h="100" file="p%1.png"/>)").arg(i).arg((i - 1) * 100);
     }
     BudgetRun run{Page(QStringLiteral(R"(<Band kind="ReportTitle" name="T" height="600">%1</Band>)").arg(objects))};
