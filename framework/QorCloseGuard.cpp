@@ -3,6 +3,7 @@
 namespace {
 
 TQorCloseGuard gGuard = nullptr;
+TQorRunMaker gMaker = nullptr;
 
 } // namespace
 
@@ -14,4 +15,14 @@ void SetCloseGuard(TQorCloseGuard AGuard)
 bool CloseGuardAllows(QWidget *AWindow)
 {
     return !gGuard || gGuard(AWindow);
+}
+
+void SetRunMaker(TQorRunMaker AMaker)
+{
+    gMaker = AMaker;
+}
+
+std::unique_ptr<TQorRunScope> StartLongRun(const QString &AWork)
+{
+    return gMaker ? gMaker(AWork) : nullptr;
 }

@@ -5,7 +5,9 @@
 #include "controls/QorGuard.h"
 #include "controls/QorMsgBox.h"
 #include "db/QorDatabase.h"
+#include "db/QorProgress.h"
 #include "framework/QorCardButtons.h"
+#include "framework/QorCloseGuard.h"
 #include "framework/QorListExport.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/ModalRunner.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProgressBar>
@@ -168,10 +171,19 @@ void TfrmCoreCardList::SaveXLS(const QString &FileName, const QString &SheetName
     } restore{Progress};
     Progress->setMaximum(qMax(1, grd->RowCount() - 1));
     Progress->show();
+    // A long run: closing the list (or the program) while it writes asks whether to stop it, and
+    // a stopped export leaves no file.
+    const std::unique_ptr<TQorRunScope> run = StartLongRun(QStringLiteral("xuất dữ liệu ra tệp \"%1\"").arg(QFileInfo(FileName).fileName()));
     QPointer<TfrmCoreCardList> alive(this);
     ExportGridToWorkbook(*grd, FileName, SheetName, [&](int ARow) {
         Progress->setValue(ARow);
-        QApplication::processEvents();
+        if (run) {
+            run->Progress().SetMax(Progress->maximum());
+            run->Progress().SetPosition(ARow);
+            run->Progress().ProcessEvents();   // raises once the user chose to stop
+        } else {
+            QApplication::processEvents();
+        }
         return !alive.isNull() && !IsDestroying();
     });
 }

@@ -29,8 +29,10 @@ inline constexpr int ExportMaxSheetRows = 1048576;
 
 // Writes the grid into a new workbook AFileName with one sheet (ASheetName, or the writer's
 // default name when empty). AProgress gets the last grid row written after each block and
-// answers false to stop. A workbook that exists is only replaced when no sheet name is given:
-// adding a sheet to an existing workbook is refused, so that its other sheets are never lost.
+// answers false to stop (or raises). The file takes its name only when whole: a stopped or failed
+// export leaves none, and an older file as it was. A workbook that exists is only replaced when
+// no sheet name is given: adding a sheet to an existing workbook is refused, so that its other
+// sheets are never lost.
 // Raises qor::Error when the file cannot be written.
 void ExportGridToWorkbook(TQorDBGrid &AGrid, const QString &AFileName, const QString &ASheetName,
                           const std::function<bool(int)> &AProgress);

@@ -6,7 +6,12 @@
 #include "platform/xlsx/XlsxWriter.h"
 #include "util/QorFormat.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <cstdio>
 
 namespace {
 
@@ -65,20 +70,30 @@ void ExportGridToWorkbook(TQorDBGrid &AGrid, const QString &AFileName, const QSt
     for (int row = AGrid.FixedRows(); row < AGrid.RowCount() && rows.size() < ExportMaxSheetRows; ++row)
         rows.append(row);
     const int cols = AGrid.ColCount();
-    xlsx::XlsxWriter writer(AFileName);
-    writer.AddSheet(ASheetName.isEmpty() ? QStringLiteral("Sheet1") : ASheetName);
-    for (int col = 0; col < cols; ++col) {
-        if (AGrid.ColWidth(col) > 0)
-            writer.SetColumnWidth(col, AGrid.ColWidth(col) / 7.0);
-    }
-    for (const TQorExportBlock &block : ExportBlocks(int(rows.size()), cols)) {
-        for (int sheetRow = block.firstSheetRow - 1; sheetRow < block.lastSheetRow; ++sheetRow) {
-            writer.SetBold(sheetRow == 0);
-            for (int col = 0; col < cols; ++col)
-                writeCell(writer, AGrid, sheetRow, col, rows[sheetRow]);
+    // The workbook is written beside its place and takes its name only when whole: a stopped or
+    // failed export leaves no part of a file, and an older file of that name as it was.
+    const QFileInfo target(AFileName);
+    const QString part = QStringLiteral("%1/.%2.%3.part").arg(target.absolutePath(), target.fileName(),
+                                                               QString::number(QCoreApplication::applicationPid()));
+    const auto removePart = qScopeGuard([&part] { QFile::remove(part); });
+    {
+        xlsx::XlsxWriter writer(part);
+        writer.AddSheet(ASheetName.isEmpty() ? QStringLiteral("Sheet1") : ASheetName);
+        for (int col = 0; col < cols; ++col) {
+            if (AGrid.ColWidth(col) > 0)
+                writer.SetColumnWidth(col, AGrid.ColWidth(col) / 7.0);
         }
-        if (AProgress && !AProgress(rows[block.lastSheetRow - 1]))
-            break;
+        for (const TQorExportBlock &block : ExportBlocks(int(rows.size()), cols)) {
+            for (int sheetRow = block.firstSheetRow - 1; sheetRow < block.lastSheetRow; ++sheetRow) {
+                writer.SetBold(sheetRow == 0);
+                for (int col = 0; col < cols; ++col)
+                    writeCell(writer, AGrid, sheetRow, col, rows[sheetRow]);
+            }
+            if (AProgress && !AProgress(rows[block.lastSheetRow - 1]) && block.lastSheetRow < int(rows.size()))
+                throw qor::Error(QStringLiteral("Đã dừng xuất dữ liệu ra tệp \"%1\" theo yêu cầu; không có tệp nào được ghi.").arg(AFileName));
+        }
+        writer.Close();
     }
-    writer.Close();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(AFileName).constData()) != 0)
+        throw qor::Error(QStringLiteral("Không ghi được tệp \"%1\".").arg(AFileName));
 }

@@ -19,6 +19,26 @@ TQorLongRun *gRun = nullptr;
 bool gStopRequested = false;
 bool gCloseAfter = false;
 
+// The long run of work started below the shell.
+class RunScope : public TQorRunScope
+{
+public:
+    explicit RunScope(const QString &AWork) : FRun(AWork) {}
+    TQorProgress &Progress() override { return FRun.Progress(); }
+
+private:
+    TQorLongRun FRun;
+};
+
+const bool gMakerInstalled = [] {
+    SetRunMaker([](const QString &AWork) -> std::unique_ptr<TQorRunScope> {
+        if (TQorLongRun::Running())
+            return nullptr;
+        return std::make_unique<RunScope>(AWork);
+    });
+    return true;
+}();
+
 } // namespace
 
 // The status bar's display while a run goes, in its place for every pass of the run (the

@@ -14,6 +14,7 @@
 #include "platform/win/NativePath.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/WinMessages.h"
+#include "shell/QorLongRun.h"
 #include "shell/QorMainForm.h"
 
 #include <QComboBox>
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -88,6 +91,9 @@ int ConvertXlReport(const office::Worksheet &source, const QString &targetPath, 
     int target = ConvertFirstTargetRow - 1;
     for (int row = ConvertFirstSourceRow; row <= last; ++row) {
         progress.SetPosition(row);
+        // Blank rows too: the window answers however sparse the source.
+        if ((row & 0xFF) == 0)
+            progress.ProcessEvents();
         const QVariant code = source.value(row, 2);
         if (IsEmptyValue(code) || code.toString() == QStringLiteral("MÃ"))
             continue;
@@ -95,8 +101,6 @@ int ConvertXlReport(const office::Worksheet &source, const QString &targetPath, 
         out.Set(target - 1, 0, double(target - (ConvertFirstTargetRow - 1)));
         for (const auto &[to, from] : ItemColumns)
             CopyValue(out, target, to, source.value(row, from));
-        if ((row & 0xFF) == 0)
-            progress.ProcessEvents();
     }
     const int totals = target + 1;
     out.Set(totals - 1, 2, QStringLiteral("Cộng:"));
@@ -219,7 +223,12 @@ bool TfrmConvertXlRpt::ConvertReport()
         // No target named: the workbook still has to be somewhere the desktop can open it.
         target = QDir::temp().filePath(QStringLiteral("BaoCaoNXT-%1.xls").arg(QDateTime::currentMSecsSinceEpoch()));
     }
-    TQorProgress &progress = StatusProgress();
+    // A long run: closing the form (or the program) meanwhile asks whether to stop it, and a
+    // stopped conversion writes nothing and opens nothing.
+    std::optional<TQorLongRun> run;
+    if (!TQorLongRun::Running())
+        run.emplace(QStringLiteral("chuyển đổi báo cáo"));
+    TQorProgress &progress = run ? run->Progress() : StatusProgress();
     struct Reset
     {
         TQorProgress &progress;

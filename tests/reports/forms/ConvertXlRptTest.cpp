@@ -11,6 +11,9 @@
 #include "platform/ui/MessageSink.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/xlsx/XlsxWriter.h"
+#include "platform/core/QorError.h"
+#include "platform/win/WinMessages.h"
+#include "support/LongRunClosing.h"
 #include "support/XlsFixture.h"
 
 #include <QComboBox>
@@ -293,6 +296,53 @@ TEST_F(ConvertXlRptFormTest, RefusesWhatItCannotConvertAndKeepsTheTargetsForm)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(office::IsCompoundDocument(written.read(8)));
     EXPECT_EQ(office::Workbook::Open(target)->sheet(0)->value(14, 2).toString(), QStringLiteral("H03"));
+}
+
+// The conversion is a long run: the form closed while it reads a source of 1,000 rows, most of
+// them blank (its events let through every 256 rows, blank or not), asks whether to stop it, in the form still on screen. Yes: it stops with
+// nothing written nor opened; No: it writes the workbook and opens it.
+TEST_F(ConvertXlRptFormTest, ClosedWhileItConvertsItAsksToStopFirst)
+{
+    Grid grid = Summary(3);
+    Put(grid, 1000, 2, QStringLiteral("H999"));
+    Put(grid, 1000, 4, QStringLiteral("Hàng cuối"));
+    const QString source = dir.filePath(QStringLiteral("Dài.xlsx"));
+    WriteXlsx(source, grid);
+    form->show();
+    for (const int answer : {win::IDYES, win::IDNO}) {
+        SCOPED_TRACE(answer == win::IDYES ? "Yes: the conversion stops" : "No: it goes on");
+        const QString target = dir.filePath(answer == win::IDYES ? QStringLiteral("Dừng.xlsx") : QStringLiteral("Xong.xlsx"));
+        opened.clear();
+        testsupport::StopAnswers answers;
+        answers.Window = form.get();
+        answers.StopAnswer = answer;
+        ui::ScopedMessageSink scope(answers);
+        form->edtFileSource->setText(source);
+        form->LoadSheets(source);
+        form->edtFileDest->setText(target);
+        testsupport::CloseAtPosition closing(form.get(), 300);
+        if (answer == win::IDYES) {
+            try {
+                form->ConvertReport();
+                ADD_FAILURE() << "the conversion went on";
+            } catch (const qor::Error &e) {
+                EXPECT_EQ(e.text(), QStringLiteral("Việc chuyển đổi báo cáo đã dừng theo yêu cầu; không có dữ liệu nào được ghi."));
+            }
+            EXPECT_FALSE(QFile::exists(target));
+            EXPECT_TRUE(opened.isEmpty());
+        } else {
+            EXPECT_TRUE(form->ConvertReport());
+            EXPECT_TRUE(QFile::exists(target));
+            EXPECT_EQ(opened, QStringList{target});
+        }
+        EXPECT_TRUE(closing.Pressed);
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_EQ(answers.told.size(), 1);
+        EXPECT_EQ(answers.told.at(0).text,
+                  QStringLiteral("Chương trình đang chuyển đổi báo cáo. Cửa sổ này chỉ đóng được khi việc đó đã xong hoặc đã dừng.\r\n"
+                                 "Bạn có muốn dừng lại không? Dừng lại thì không có dữ liệu nào được ghi."));
+        EXPECT_TRUE(answers.told.at(0).windowShown);
+    }
 }
 
 // The save dialog offers both forms, the older first and by default; the name chosen is kept.
