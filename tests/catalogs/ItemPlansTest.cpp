@@ -199,6 +199,7 @@ TEST_F(ItemPlansTest, ADayTypedWithTheUsersMarksIsReadAsANumberBoxReadsIt)
     EXPECT_DOUBLE_EQ(form->Value(3, 2, 1), 1500.5);
     // The month's sum is shown with the user's decimal mark: 1,500.5 with two decimals.
     EXPECT_EQ(form->sgdMonthPlan->DisplayText(1, 3), QStringLiteral("1500,50"));
+    EXPECT_DOUBLE_EQ(form->sgdMonthPlan->Floats(1, 13), 1500.5); // the year's total
     form->hide();
 }
 

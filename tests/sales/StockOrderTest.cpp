@@ -18,6 +18,7 @@
 #include "platform/office/Workbook.h"
 #include "support/TemplateWorkbook.h"
 #include "support/TickedListRows.h"
+#include "support/VietnameseMarks.h"
 #include "support/XlsFixture.h"
 
 #include <QApplication>
@@ -480,6 +481,11 @@ TEST_F(StockOrderTest, AVehicleOnALineWithAQuantityOrAPickedCompartment)
     EXPECT_EQ(number(*form, ocQty, 1), 4000.0);
     EXPECT_EQ(cardID(*form, ocEmployee, 1), kOtherEmployee);
     EXPECT_FALSE(form->grdTK->GetCellCardDetails(ocVehicle, 1)->HasArrayResult);
+    // The list gives a capacity as its data set holds it: under ',' for decimals and '.' for
+    // thousands "4500.5" is still 4,500.5 (read with the user's marks it would be 45,005).
+    const qortest::VietnameseMarks marks(true);
+    pick({QStringLiteral("CAPACITY=4500.5"), QStringLiteral("EMPLOYEE_ID=602")});
+    EXPECT_EQ(number(*form, ocQty, 1), 4500.5);
 }
 
 // The amount follows the price and the quantity, or the converted price and the converted
