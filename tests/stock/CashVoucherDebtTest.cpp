@@ -593,3 +593,38 @@ TEST_F(CashVoucherDebtTest, ADiscountOnTheReceiptFormRelievesItsInvoiceAtItsBook
             EXPECT_EQ(byCode(v), receipt ? c.customer : c.supplier);
         }
 }
+
+// Two dollar rows of one receipt meet the items as the row above left them. S1 1,000 USD at 25,000,
+// S2 1,000 USD at 25,200; at 25,500, S1's row pays 1,500: S1 whole, 25,000,000, and 500 of S2,
+// 12,600,000, 650,000 gained; S2's row then pays 600: the 500 left of S2, 12,600,000, and 100
+// beyond every item, an advance at 25,500, 2,550,000; 600 × 25,500 = 15,300,000, 150,000 gained.
+// 131 credited 25,000,000 + 12,600,000 + 12,600,000 + 2,550,000 = 52,750,000, 515 800,000, and 131
+// left at 50,200,000 - 52,750,000 = -2,550,000, the 100 USD paid ahead. The supplier's mirror on
+// 331 and 635.
+TEST_F(CashVoucherDebtTest, ASecondRowMeetsWhatTheFirstLeft)
+{
+    for (const bool receipt : {true, false}) {
+        SCOPED_TRACE(receipt ? "customer" : "supplier");
+        SetUp();
+        const Side side = sideOf(receipt);
+        dollarDebt(side, 1101, "S1", 1, receipt ? 5 : 1, 1000, 25000);
+        dollarDebt(side, 1102, "S2", 2, receipt ? 5 : 1, 1000, 25200);
+        sink.clear();
+        auto form = paymentForm(side, 1101, "25500");
+        form->grdTK->HideInplaceEdit();
+        form->grdTK->SetCellCardDetailsID(spInvoice, 2, form->edlACCOUNT, 1102);
+        form->grdTK->EditCellDone(spInvoice, 2);
+        for (const auto &[row, text] : {std::pair{1, "1500"}, std::pair{2, "600"}}) {
+            form->grdTK->HideInplaceEdit();
+            form->grdTK->SetCells(spPayment, row, QString::fromLatin1(text));
+            form->grdTK->EditCellDone(spPayment, row);
+        }
+        form->InvoiceRecord()->RecordButton()->click();
+        sink.clear();
+        const qint64 v = lastVoucher();
+        const int toward = receipt ? -1 : 1;
+        EXPECT_EQ(moved(v, receipt ? "131" : "331"), toward * 52750000);
+        EXPECT_EQ(moved(v, receipt ? "515" : "635"), toward * 800000);
+        EXPECT_EQ(debtLeft(side), toward * 2550000);
+    }
+}

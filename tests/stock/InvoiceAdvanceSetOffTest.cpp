@@ -72,10 +72,10 @@ protected:
     // The lines the invoice writes to set an item off: "debit/credit amount item".
     static QString setOff(qint64 AInvoice)
     {
-        return rows(QStringLiteral("SELECT CONCAT(dr.CODE, '/', cr.CODE), 0+jd.AMOUNT, it.CODE FROM tbljournaldetails jd JOIN "
-                                   "tblaccount dr ON dr.ID = jd.DEBITACCOUNT_ID JOIN tblaccount cr ON cr.ID = jd.CREDITACCOUNT_ID "
-                                   "JOIN tblinvoiceheader it ON it.ID = jd.INVOICEHEADER2_ID WHERE jd.INVOICEHEADER_ID = %1 AND "
-                                   "jd.INVOICEHEADER2_ID <> %1 ORDER BY jd.ID")
+        return rows(QStringLiteral("SELECT CONCAT(dr.CODE, '/', cr.CODE), 0+jd.AMOUNT, IFNULL(it.CODE, '-') FROM tbljournaldetails jd "
+                                   "JOIN tblaccount dr ON dr.ID = jd.DEBITACCOUNT_ID JOIN tblaccount cr ON cr.ID = jd.CREDITACCOUNT_ID "
+                                   "LEFT JOIN tblinvoiceheader it ON it.ID = jd.INVOICEHEADER2_ID WHERE jd.INVOICEHEADER_ID = %1 AND "
+                                   "(jd.DEBITACCOUNT_ID = jd.CREDITACCOUNT_ID OR jd.INVOICEHEADER2_ID <> %1) ORDER BY jd.ID")
                         .arg(AInvoice));
     }
     // What the partner's debt account holds: debits less credits.
@@ -138,6 +138,9 @@ protected:
 //   -2,550,000, the second advance's 100 USD at 25,500;
 // - after the carry-over, 1,000 USD paid ahead at 25,000 on the new year's opening voucher: as the
 //   second case.
+// Saved again at 25,400 (1,100 USD = 27,940,000), the invoice is set off anew at its new rate: 131
+// left at 0; at 27,940,000 - 25,000,000 - 1,000 × 400 = 2,540,000 = 100 × 25,400; at 27,940,000 -
+// 30,300,000 - 600 × 400 + 500 × 100 = -2,550,000, the second advance's 100 USD still.
 // The supplier's mirror: 331 debited where 131 is credited, a loss on 131 is a gain on 515 (the
 // firm paid 25,000 a dollar for goods booked at 25,300), and the other way round.
 TEST_F(InvoiceAdvanceSetOffTest, AnAdvanceIsSetAgainstALaterInvoiceAtEachOnesRate)
@@ -154,20 +157,21 @@ TEST_F(InvoiceAdvanceSetOffTest, AnAdvanceIsSetAgainstALaterInvoiceAtEachOnesRat
         QString customerLines, supplierLines; // debit/credit, amount, the item met
         qint64 left;                          // on 131, debits less credits; 331 the opposite
         QStringList open;
+        qint64 leftAgain;                     // the same, saved again at 25,400
     } cases[] = {
         {"one advance, all of it", {{901, 1100, 25000}}, false,
          QStringLiteral("131/131 27830000 UT901 | 635/131 330000 UT901"), QStringLiteral("331/331 27830000 UT901 | 331/515 330000 UT901"),
-         0, {}},
+         0, {}, 0},
         {"an advance of less", {{901, 1000, 25000}}, false,
          QStringLiteral("131/131 25300000 UT901 | 635/131 300000 UT901"), QStringLiteral("331/331 25300000 UT901 | 331/515 300000 UT901"),
-         2530000, {QStringLiteral("HD 100")}},
+         2530000, {QStringLiteral("HD 100")}, 2540000},
         {"two advances, the older first", {{901, 600, 25000}, {902, 600, 25500}}, false,
          QStringLiteral("131/131 15180000 UT901 | 635/131 180000 UT901 | 131/131 12650000 UT902 | 131/515 100000 UT902"),
          QStringLiteral("331/331 15180000 UT901 | 331/515 180000 UT901 | 331/331 12650000 UT902 | 635/331 100000 UT902"), -2550000,
-         {QStringLiteral("UT902 -100")}},
+         {QStringLiteral("UT902 -100")}, -2550000},
         {"an advance brought into the new year", {{901, 1000, 25000}}, true,
          QStringLiteral("131/131 25300000 UT901 | 635/131 300000 UT901"), QStringLiteral("331/331 25300000 UT901 | 331/515 300000 UT901"),
-         2530000, {QStringLiteral("HD 100")}},
+         2530000, {QStringLiteral("HD 100")}, 2540000},
     };
     for (const auto &c : cases)
         for (const bool customer : {true, false}) {
@@ -190,6 +194,14 @@ TEST_F(InvoiceAdvanceSetOffTest, AnAdvanceIsSetAgainstALaterInvoiceAtEachOnesRat
             saved(*again);
             EXPECT_EQ(setOff(id), customer ? c.customerLines : c.supplierLines);
             EXPECT_EQ(debtLeft(customer), customer ? c.left : -c.left);
+            // And at another rate, at that rate.
+            auto dearer = voucher(customer ? 45 : 40, 0, id);
+            dearer->edtRATE->setText(QStringLiteral("25400"));
+            dearer->edtRATEExit();
+            typeIn(*dearer, icQty, 1, QStringLiteral("10"));
+            saved(*dearer);
+            EXPECT_EQ(debtLeft(customer), customer ? c.leftAgain : -c.leftAgain);
+            EXPECT_EQ(setOff(id).count(u'|'), (customer ? c.customerLines : c.supplierLines).count(u'|')) << "once";
         }
 }
 
