@@ -72,6 +72,8 @@ DataGrid::DataGrid(QWidget *parent)
         if (OnClickCell)
             OnClickCell(index.row() + FixedRows(), index.column());
     });
+    // A date is matched by the patterns a person types as the grid shows it.
+    m_rows.ShownDateText = [this](const QVariant &value) { return ValueDisplayText(-1, value); };
     // Without an owner's formats a number is shown, and read back, as the data set writes it.
     FloatFormatter = [](const QString &, double value) { return DataGridRows::ValueText(value); };
     FloatReader = [](const QString &text, bool *ok) {

@@ -64,8 +64,10 @@ DataGridCondition::DataGridCondition(const QString &text, bool caseSensitive, Te
         std::vector<Term> all;
         for (const QString &part : alternative.split(u'&')) {
             const QString trimmed = part.trimmed();
-            if (!trimmed.isEmpty())
-                all.push_back(Compile(trimmed));
+            if (trimmed.isEmpty())
+                continue;
+            all.push_back(Compile(trimmed));
+            m_hasPatterns = m_hasPatterns || all.back().op == Op::Pattern;
         }
         if (!all.empty())
             m_alternatives.push_back(std::move(all));

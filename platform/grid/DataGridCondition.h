@@ -54,6 +54,8 @@ public:
                                const Readers &readers = ValueReaders());
 
     bool IsEmpty() const { return m_alternatives.empty(); }
+    // Whether a term matches the cell's text with * and ? (the comparisons read its value).
+    bool HasPatterns() const { return m_hasPatterns; }
     const QString &Text() const { return m_text; }
     bool CaseSensitive() const { return m_caseSensitive; }
 
@@ -92,6 +94,7 @@ private:
     TextFold m_fold = nullptr;
     Readers m_readers;
     std::vector<std::vector<Term>> m_alternatives;   // any of: all of
+    bool m_hasPatterns = false;
 };
 
 } // namespace grid

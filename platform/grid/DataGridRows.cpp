@@ -189,7 +189,10 @@ bool DataGridRows::Passes(int record) const
         return false;
     const auto matches = [&](const DataGridCondition &condition, int field) {
         const QVariant cell = m_dataSet->Cell(record, field);
-        return condition.Matches(ValueText(cell), conditionValue(cell, m_dataSet->FieldDefs()[size_t(field)].type));
+        const bool shownDate = ShownDateText && condition.HasPatterns()
+            && (cell.typeId() == QMetaType::QDate || cell.typeId() == QMetaType::QDateTime);
+        return condition.Matches(shownDate ? ShownDateText(cell) : ValueText(cell),
+                                 conditionValue(cell, m_dataSet->FieldDefs()[size_t(field)].type));
     };
     for (auto it = m_conditions.constBegin(); it != m_conditions.constEnd(); ++it) {
         if (it.key() < 0 || it.key() >= m_dataSet->FieldCount())

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // The text of a cell as the filter sees it: the value itself, unformatted (numbers with '.',
     // dates as yyyy-MM-dd), empty for NULL.
     static QString ValueText(const QVariant &value);
+    // The text a date or a moment is shown with, which the patterns a person types ("*/03/2026")
+    // match; none: the value's own text. Called from many threads at once while rows are filtered.
+    std::function<QString(const QVariant &value)> ShownDateText;
 
     // Sorts by a field (a negative field puts the records back in their own order).
     void Sort(int field, bool ascending);

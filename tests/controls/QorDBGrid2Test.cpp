@@ -91,7 +91,8 @@ TEST_F(QorDBGrid2Test, NumberCellsShowTheMoneyFormatAndADashForZero)
 // A list shows its dates in the user's date format, as the date boxes do: 1 March 2026 is
 // "03/01/2026" under MM/dd/yyyy (it once showed "01/03/2026", day first, whatever the format); a
 // voucher's day kept in a date-time column at midnight shows as the day alone, a moment of the
-// day with the user's time format after it. A condition typed in that format finds the day.
+// day with the user's time format after it. A condition typed in that format finds the day, and
+// so does a pattern of the date as it shows ("03/*" month first, "*/03/2026" day first).
 TEST_F(QorDBGrid2Test, DatesShowAndAreReadInTheUsersDateFormat)
 {
     const qortest::VietnameseMarks marks(true);
@@ -111,11 +112,12 @@ TEST_F(QorDBGrid2Test, DatesShowAndAreReadInTheUsersDateFormat)
     {
         const char *format;
         const char *march1, *january3at;
-        const char *typed;   // 1 March typed in the format
+        const char *typed;     // 1 March typed in the format
+        const char *pattern;   // March as it shows, in a pattern
     } cases[] = {
-        {"dd/MM/yyyy", "01/03/2026", "03/01/2026 14:05:09", "01/03/2026"},
-        {"MM/dd/yyyy", "03/01/2026", "01/03/2026 14:05:09", "03/01/2026"},
-        {"yyyy/MM/dd", "2026/03/01", "2026/01/03 14:05:09", "2026/03/01"},
+        {"dd/MM/yyyy", "01/03/2026", "03/01/2026 14:05:09", "01/03/2026", "*/03/2026"},
+        {"MM/dd/yyyy", "03/01/2026", "01/03/2026 14:05:09", "03/01/2026", "03/*"},
+        {"yyyy/MM/dd", "2026/03/01", "2026/01/03 14:05:09", "2026/03/01", "*/03/*"},
     };
     FormatSettings().LongTimeFormat = QStringLiteral("HH:mm:ss");
     list.SetFilterActive(true);
@@ -128,10 +130,13 @@ TEST_F(QorDBGrid2Test, DatesShowAndAreReadInTheUsersDateFormat)
         EXPECT_EQ(list.Cells(billDate, first + 1), QString::fromLatin1(c.january3at));
         EXPECT_EQ(list.Cells(day, first + 2), QString());
         for (int col : {billDate, day}) {
-            list.AddFilterCondition(col, QStringLiteral("=") + QString::fromLatin1(c.typed));
-            EXPECT_EQ(list.DataRowCount(), 1);
-            EXPECT_EQ(list.RecordOfRow(first), 0);
-            list.ClearFilterConditions();
+            for (const QString &condition : {QStringLiteral("=") + QString::fromLatin1(c.typed), QString::fromLatin1(c.pattern)}) {
+                SCOPED_TRACE(condition.toStdString());
+                list.AddFilterCondition(col, condition);
+                EXPECT_EQ(list.DataRowCount(), 1);
+                EXPECT_EQ(list.RecordOfRow(first), 0);
+                list.ClearFilterConditions();
+            }
         }
     }
 }
