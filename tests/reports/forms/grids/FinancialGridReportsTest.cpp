@@ -35,6 +35,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace qortest {
@@ -298,6 +299,43 @@ TEST_F(FinancialGridReports, SupplierLiabilitiesRunOnTheCreditSide)
     EXPECT_EQ(form->edtTCNO->text(), QStringLiteral("4.000.000,00"));
     for (const auto &m : sink.shown())
         ADD_FAILURE() << m.text.left(600).toStdString();
+}
+
+// The liabilities of one supplier show, in the status strip, what the firm owes him in other
+// currencies as the reader of his open items gives it, asked on the payables' side; the
+// liabilities of two suppliers show none and ask nothing.
+TEST_F(FinancialGridReports, OneSuppliersLiabilitiesShowHisCurrencyDebts)
+{
+    QStringList asked;
+    SetCurrencyDebtReader([&asked](TQorConnection &, const TCurrencyDebtPartner &APartner) {
+        asked << QStringLiteral("%1 %2 %3").arg(int(APartner.Receivable)).arg(APartner.ObjectType).arg(APartner.Object);
+        return QList<TCurrencyDebt>{
+            {QStringLiteral("USD"), 2, TQorDecimal::Parse(QStringLiteral("-24")), TQorDecimal::Parse(QStringLiteral("-600000"))}};
+    });
+    auto form = OpenAccountReport<TQorDetailsLiabilitiesReportForm>(Cnn(), 184, 0, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    const QLabel *line = form->findChild<QLabel *>(QStringLiteral("lblCurrencyDebt"));
+    ASSERT_NE(line, nullptr);
+    const struct
+    {
+        const char *suppliers;
+        const char *shown;
+        QStringList asked;
+    } cases[] = {
+        {"9601", "Ngoại tệ: -24,00 USD = -600.000,00 (trả trước)", {QStringLiteral("0 2 9601")}},
+        {"9601,9602", "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.suppliers);
+        asked.clear();
+        TQorCardDetails suppliers = form->ebtObject->CardDetails();
+        suppliers.CardType = ctSupplier;
+        suppliers.ListIDs = QString::fromLatin1(c.suppliers);
+        form->ebtObject->SetCardDetails(suppliers);
+        form->TransCard->DoRefresh();
+        EXPECT_EQ(line->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(asked, c.asked);
+    }
+    SetCurrencyDebtReader({});
 }
 
 // A supplier kept in dollars, its vouchers stored in đồng at 25,000: 40 USD bought in July
