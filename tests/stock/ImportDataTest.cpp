@@ -126,7 +126,7 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
                                     "i.CODE = 'H01'"))
                   .toString(),
               QStringLiteral("chiếc"));
-    EXPECT_EQ(goods("PURCHASEUNIT_ID", "H02"), QString::number(kBox));
+    EXPECT_EQ(goods("PURCHASEUNIT_ID, SALEUNIT_ID", "H02"), QStringLiteral("%1|%1").arg(kBox)) << "bought and sold in it";
     EXPECT_EQ(goods("PURCHASEUNIT_ID", "H03"), QString::number(kBox));
     EXPECT_EQ(goods("PURCHASEUNIT_ID", "H05"), QString::number(kBox)) << "a unit named in other letter case";
     // An existing maker, group and supplier are reused; new ones created, the supplier with a code.
