@@ -17,6 +17,8 @@
 #include "util/QorDecimal.h"
 #include "util/QorUtilsDates.h"
 
+#include "shell/QorLongRun.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QMenuBar>
@@ -198,6 +200,37 @@ TEST_F(RecalcCostTest, ClosingTheProgramWithYesStopsTheRunWithNothingWritten)
     // The program closes once the run has rolled back.
     QCoreApplication::processEvents();
     EXPECT_FALSE(main->isVisible());
+}
+
+// The card closed during its run (not the program) asks whether to stop the run, in the card
+// still on screen: Yes stops it with nothing written and the card says so; No lets it write the
+// average 150 over the 5 issued (750) and tell its success in the card.
+TEST_F(RecalcCostTest, ClosingTheCardDuringTheRunAsksInTheCard)
+{
+    for (const int answer : {6, 7}) {
+        SCOPED_TRACE(answer == 6 ? "Yes: the run stops" : "No: it goes on");
+        TfrmRecalcCost &card = openCard();
+        sink.clear();
+        bool shownWhenAsked = false;
+        QTimer::singleShot(0, &card, [this, &card, &shownWhenAsked, answer] {
+            shownWhenAsked = card.isVisible();
+            sink.answer(answer);
+            card.close();
+        });
+        save();
+        EXPECT_TRUE(shownWhenAsked);
+        EXPECT_TRUE(card.isVisible());
+        ASSERT_GE(sink.shown().size(), 2);
+        EXPECT_TRUE(sink.shown().at(0).text.startsWith(QStringLiteral("Chương trình đang tính lại giá vốn. Cửa sổ này chỉ đóng được")));
+        if (answer == 6) {
+            EXPECT_EQ(sink.last().text, QStringLiteral("Việc tính lại giá vốn đã dừng theo yêu cầu; không có dữ liệu nào được ghi."));
+            EXPECT_EQ(cost(75031), QStringLiteral("1/5"));
+        } else {
+            EXPECT_EQ(sink.last().text, QStringLiteral("Chương trình đã tính lại giá vốn thành công!"));
+            EXPECT_EQ(cost(75031), QStringLiteral("150/750"));
+        }
+        EXPECT_FALSE(TQorLongRun::Running());
+    }
 }
 
 TEST_F(RecalcCostTest, TheDateMayNotPrecedeThePeriodAndALockedPeriodIsRefused)
