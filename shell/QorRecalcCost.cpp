@@ -142,6 +142,15 @@ bool TfrmRecalcCost::DoCheckData()
 
 bool TfrmRecalcCost::DoRecordData()
 {
+    // The working period is read again inside the run's transaction, FOR UPDATE: locked since
+    // the card's check, it holds the run, and it cannot be locked while the costs are written.
+    TQorWriteRequest period = WriteRequest(TQorWriteAction::Insert);
+    period.Card.TABLENAME = QStringLiteral("tblinvoiceheader");
+    period.Voucher = true;
+    period.PeriodID = CurrentPeriodID;
+    period.LockRows = true;
+    if (const TQorWriteVerdict verdict = CheckWrite(*Connection(), period); !verdict.Passed())
+        throw TQorWriteRefused(verdict);
     QString ticked;
     cklStock->GetIDStrings(true, false, ticked);
     // All stocks ticked is no choice at all: the user's stocks are recalculated.

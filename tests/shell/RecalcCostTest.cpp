@@ -5,6 +5,8 @@
 // a Yes stops the run with nothing written; the date rules; the costing-method change.
 #include "ShellCardFixture.h"
 
+#include "framework/QorRecordFrame.h"
+
 #include "controls/QorCheckListEdit.h"
 #include "controls/QorDateEdit.h"
 #include "controls/QorEditBtn.h"
@@ -170,6 +172,26 @@ TEST_F(RecalcCostTest, TheSuccessIsToldOnceTheCostsAreCommitted)
         save();
     }
     EXPECT_EQ(atTheBox.seen, QStringList{QStringLiteral("Chương trình đã tính lại giá vốn thành công! | 150/750")});
+}
+
+// The run reads the working period's lock again inside its transaction: locked by another client
+// after the card's checks, it holds the run and no cost is written.
+TEST_F(RecalcCostTest, APeriodLockedAfterTheChecksHoldsTheRun)
+{
+    TfrmRecalcCost &card = openCard();
+    ASSERT_TRUE(card.DoCheckData());
+    std::unique_ptr<TQorConnection> other = OpenConnection();
+    other->ExecuteDirect(QStringLiteral("UPDATE tblperiod SET ISLOCKED = 1 WHERE ID = %1").arg(CurrentPeriodID));
+    QString refusal;
+    try {
+        RunSaveTransaction(card, [&] { return card.DoRecordData(); });
+    } catch (const std::exception &error) {
+        refusal = QString::fromUtf8(error.what());
+    }
+    EXPECT_EQ(refusal, QStringLiteral("Kỳ làm việc đã bị khóa vì vậy bạn không thể thêm/sửa/xóa đối tượng được."));
+    // The stale cost of 1 a piece stays: 5 × 1.
+    EXPECT_EQ(cost(75031), QStringLiteral("1/5"));
+    EXPECT_FALSE(cnn->InTransaction());
 }
 
 // A run with nothing to recalculate gives the status bar's company box back as it was, not a
