@@ -267,9 +267,12 @@ void TfrmImportData::ShowRows(QTableWidget *AGrid, const QStringList &AHeads, co
     AGrid->setColumnCount(int(AHeads.size()));
     AGrid->setHorizontalHeaderLabels(AHeads);
     AGrid->setRowCount(int(ARows.size()));
+    // An empty cell needs no item: it shows the same, and a staged workbook of thousands of rows
+    // has many (its English names, places, notes...).
     for (int r = 0; r < ARows.size(); ++r)
         for (int c = 0; c < ARows.at(r).size() && c < AHeads.size(); ++c)
-            AGrid->setItem(r, c, new QTableWidgetItem(ARows.at(r).at(c).toString()));
+            if (const QString text = ARows.at(r).at(c).toString(); !text.isEmpty())
+                AGrid->setItem(r, c, new QTableWidgetItem(text));
     AGrid->resizeColumnsToContents();
 }
 

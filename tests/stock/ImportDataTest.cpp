@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 using namespace stocktest;
 
@@ -109,6 +110,21 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
     ASSERT_TRUE(f->btnImport->isEnabled()) << texts().join(u'|').toStdString();
     f->chb->setChecked(false);
     ASSERT_TRUE(f->btnImportClick()) << texts().join(u'|').toStdString();
+    // The staged rows shown in the sheet's order, a cell left empty where the row has nothing.
+    QStringList codes;
+    int codeColumn = -1, englishColumn = -1;
+    for (int c = 0; c < f->DBAdvGrid2->columnCount(); ++c) {
+        const QString head = f->DBAdvGrid2->horizontalHeaderItem(c)->text();
+        codeColumn = head == QLatin1String("CODE") ? c : codeColumn;
+        englishColumn = head == QLatin1String("NAME2") ? c : englishColumn;
+    }
+    ASSERT_GE(codeColumn, 0);
+    for (int r = 0; r < f->DBAdvGrid2->rowCount(); ++r)
+        codes << f->DBAdvGrid2->item(r, codeColumn)->text();
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("H01"), QStringLiteral("H02"), QStringLiteral("H03"), QStringLiteral("H04"),
+                                  QStringLiteral("H05")}));
+    EXPECT_EQ(f->DBAdvGrid2->item(1, englishColumn)->text(), QStringLiteral("Green tea"));
+    EXPECT_EQ(f->DBAdvGrid2->item(0, englishColumn), nullptr);
     // The cards the sheet named and the catalogs lacked, listed: no unit ("chiếc"), one group, two
     // makers, one supplier; " Hộp" and "hộp" are the catalog's "Hộp".
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Đã nạp dữ liệu thành công!\r\nĐã tạo thêm:\r\n"
