@@ -119,8 +119,10 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
         englishColumn = head == QLatin1String("NAME2") ? c : englishColumn;
     }
     ASSERT_GE(codeColumn, 0);
-    for (int r = 0; r < f->DBAdvGrid2->rowCount(); ++r)
+    for (int r = 0; r < f->DBAdvGrid2->rowCount(); ++r) {
         codes << f->DBAdvGrid2->item(r, codeColumn)->text();
+        EXPECT_NE(f->DBAdvGrid2->item(r, 0), nullptr) << "the staged row's number, row " << r;
+    }
     EXPECT_EQ(codes, (QStringList{QStringLiteral("H01"), QStringLiteral("H02"), QStringLiteral("H03"), QStringLiteral("H04"),
                                   QStringLiteral("H05")}));
     EXPECT_EQ(f->DBAdvGrid2->item(1, englishColumn)->text(), QStringLiteral("Green tea"));
