@@ -155,8 +155,11 @@ TfrmConvertXlRpt::TfrmConvertXlRpt(QWidget *AParent) : TfrmCustomCard(AParent)
     CardRecord()->OnClickButton = [this](QObject *, int AType, bool &ADefault) {
         if (AType != 10)
             return;
-        // The form closes only once the conversion ran; a refusal or an error keeps it open.
+        // The form closes only once the conversion ran; a refusal or an error keeps it open. The
+        // button's result is taken back first: left set, the close it posts would come while the
+        // conversion lets events through and ask whether to stop it.
         ADefault = false;
+        SetModalResult(mrNone);
         if (ConvertReport())
             done(QDialog::Accepted);
     };
