@@ -13,6 +13,7 @@
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "db/QorCodes.h"
+#include "db/QorCostClaim.h"
 #include "db/QorDBUtils.h"
 #include "db/QorRights.h"
 #include "framework/QorWriteGate.h"
@@ -570,6 +571,12 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         line.Price = TQorDecimal::FromDouble(goods->Fields(4).AsFloat());
         lines << line;
     }
+    // The goods with a stock are those this transaction inserted (every other good's stock was set
+    // to 0 above): the cost recalculation need not claim them again.
+    QSet<qint64> inserted;
+    for (const TQorOpeningLine &line : lines)
+        inserted.insert(line.Item);
+    const TQorGoodsHeld held(ACnn, inserted);
     AVoucher = WriteOpeningStockVoucher(ACnn, CardDetails(), store, QString(), lines, &progress);
     return true;
 }

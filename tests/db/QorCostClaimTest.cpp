@@ -1,4 +1,5 @@
 #include "db/QorCostRecalc.h"
+#include "db/QorCostClaim.h"
 
 #include "CostFixture.h"
 #include "platform/dac/DbError.h"
@@ -75,4 +76,41 @@ TEST_F(QorCostClaimTest, TheGoodsKeepWhatTheyHeld)
     RecalcCost(cnn, 1, Date(QStringLiteral("2024-03-01")), 0, 3, 0); // one item, the other pass
     cnn.Commit();
     EXPECT_EQ(onHand(), before);
+}
+
+// Goods the transaction holds already (it inserted them) are left out of its claims while the
+// guard lives: the other goods of the list are still claimed, and nothing beyond the list.
+TEST_F(QorCostClaimTest, GoodsHeldByTheTransactionAreLeftOutOfItsClaim)
+{
+    // Good 1 has no lines: only a claim would take its row.
+    for (int item = 1; item <= 3; ++item)
+        AddItem(item, 1);
+    AddVoucher(1, QStringLiteral("2024-03-01"));
+    AddLine({.ID = 2, .Voucher = 1, .Item = 2, .Qty = "5", .UnitCost = "10"});
+    AddLine({.ID = 3, .Voucher = 1, .Item = 3, .Qty = "5", .UnitCost = "10"});
+    TQorCardDetails chosen;
+    chosen.HasList = true;
+    chosen.ListIDs = QStringLiteral("1,2");
+    chosen.CountChecked = 2;
+
+    cnn.StartTransaction();
+    {
+        const TQorGoodsHeld held(cnn, {1});
+        RecalcAllCosts(cnn, 1, Date(QStringLiteral("2024-03-01")), nullptr, &chosen, QString(), rcmFromBalance);
+    }
+    EXPECT_EQ(takeGoodsRow(1), 0u) << "held: left out";
+    EXPECT_EQ(takeGoodsRow(2), 1205u) << "the list's other good";
+    EXPECT_EQ(takeGoodsRow(3), 0u) << "outside the list";
+    cnn.Commit();
+
+    // Held goods are left out of a list only: a claim of every item writes them all; a nested
+    // guard gives back what the outer one held.
+    const TQorGoodsHeld held(cnn, {1, 2});
+    EXPECT_TRUE(ClaimItemsSql(QString(), cnn).contains(QStringLiteral("END ORDER BY ID;")));
+    EXPECT_FALSE(ClaimItemsSql(QStringLiteral("1,2"), cnn).contains(QStringLiteral("UPDATE")));
+    {
+        const TQorGoodsHeld inner(cnn, {3});
+        EXPECT_FALSE(ClaimItemsSql(QStringLiteral("1,3"), cnn).contains(QStringLiteral("UPDATE")));
+    }
+    EXPECT_TRUE(ClaimItemsSql(QStringLiteral("1,3"), cnn).contains(QStringLiteral("IN (3)")));
 }
