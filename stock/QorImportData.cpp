@@ -57,20 +57,20 @@ struct TStagedId
 };
 
 // The staged rows take the ID of the card their AColumn names, into each of AIdColumns: one
-// statement for all the values, not one a value (each of which read every staged row). The
-// values are compared in the staging table's collation, as "AColumn = value" compares them.
+// pass over the staged rows for all the values, not one a value, and no join (a join with the
+// list of values reads every staged row once a value). The values are compared in the staging
+// table's collation, as "AColumn = value" compares them; a row naming none keeps what it held.
 void setStagedIds(TQorConnection &ACnn, const QString &AColumn, const QStringList &AIdColumns, const QList<TStagedId> &AIds)
 {
     if (AIds.isEmpty())
         return;
-    QStringList values;
+    QString cases;
     for (const TStagedId &id : AIds)
-        values << QStringLiteral("SELECT %1 AS VAL, %2 AS ID").arg(text(id.Value)).arg(id.ID);
+        cases += QStringLiteral(" WHEN %1 THEN %2").arg(text(id.Value), QString::number(id.ID));
     QStringList sets;
     for (const QString &idColumn : AIdColumns)
-        sets << QStringLiteral("t.%1 = m.ID").arg(idColumn);
-    ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory t INNER JOIN (%1) m ON t.%2 = m.VAL COLLATE utf8_unicode_ci SET %3")
-                           .arg(values.join(QStringLiteral(" UNION ALL ")), AColumn, sets.join(u',')));
+        sets << QStringLiteral("%1 = CASE %2 COLLATE utf8_unicode_ci%3 ELSE %1 END").arg(idColumn, AColumn, cases);
+    ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET ") + sets.join(u','));
 }
 
 QString idOrNull(qint64 AValue)

@@ -174,6 +174,30 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
     EXPECT_EQ(value(QStringLiteral("SELECT SUM(AMOUNT) FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(voucher)), 140500);
 }
 
+// A name is matched as the sheet wrote it, whatever signs it holds: "%1" in one maker's name
+// must not swallow the next maker's ID, and a row naming no maker keeps none.
+TEST_F(ImportDataTest, EveryStagedRowTakesTheCardItsNameNames)
+{
+    const QString file = workbook(kHeads, {
+        row("P01", QStringLiteral("Hàng một"), QString(), QString(), QString(), QStringLiteral("Hãng %1 50%"), QString(), 1000,
+            QString(), 0),
+        row("P02", QStringLiteral("Hàng hai"), QString(), QString(), QString(), QStringLiteral("Hãng %2"), QString(), 1000,
+            QString(), 0),
+        row("P03", QStringLiteral("Hàng ba"), QString(), QString(), QString(), QString(), QString(), 1000, QString(), 0)});
+    auto f = form(file);
+    f->chb->setChecked(false);
+    ASSERT_TRUE(f->btnImportClick()) << texts().join(u'|').toStdString();
+    const auto maker = [](const char *ACode) {
+        return Scalar(QStringLiteral("SELECT IFNULL(m.NAME, '-') FROM tblinventory i LEFT JOIN tblmaker m ON m.ID = i.MAKER_ID "
+                                     "WHERE i.CODE = '%1'")
+                          .arg(QString::fromLatin1(ACode)))
+            .toString();
+    };
+    EXPECT_EQ(maker("P01"), QStringLiteral("Hãng %1 50%"));
+    EXPECT_EQ(maker("P02"), QStringLiteral("Hãng %2"));
+    EXPECT_EQ(maker("P03"), QStringLiteral("-"));
+}
+
 TEST_F(ImportDataTest, ACodeTooLongStopsTheImportAndLeavesNothing)
 {
     // The rows are written many to a statement: the refused one is still named by its sheet row,
