@@ -274,6 +274,9 @@ void TfrmImportData::ShowRows(QTableWidget *AGrid, const QStringList &AHeads, co
         for (int c = 0; c < ARows.at(r).size() && c < AHeads.size(); ++c)
             if (const QString text = ARows.at(r).at(c).toString(); !text.isEmpty())
                 AGrid->setItem(r, c, new QTableWidgetItem(text));
+    // The columns fit the rows on screen and the hundred after them: fitting 31 columns to the
+    // thousand rows the header weighs by default cost more than staging the rows.
+    AGrid->horizontalHeader()->setResizeContentsPrecision(100);
     AGrid->resizeColumnsToContents();
 }
 
