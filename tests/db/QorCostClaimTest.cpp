@@ -79,19 +79,20 @@ TEST_F(QorCostClaimTest, TheGoodsKeepWhatTheyHeld)
 }
 
 // Goods the transaction holds already (it inserted them) are left out of its claims while the
-// guard lives: the other goods of the list are still claimed, and nothing beyond the list.
+// guard lives: the other goods of the list are still claimed, nothing beyond the list is, and a
+// claim of every item takes them all.
 TEST_F(QorCostClaimTest, GoodsHeldByTheTransactionAreLeftOutOfItsClaim)
 {
-    // Good 1 has no lines: only a claim would take its row.
-    for (int item = 1; item <= 3; ++item)
+    // Goods 1 and 4 have no lines: only a claim takes their rows.
+    for (int item = 1; item <= 4; ++item)
         AddItem(item, 1);
     AddVoucher(1, QStringLiteral("2024-03-01"));
     AddLine({.ID = 2, .Voucher = 1, .Item = 2, .Qty = "5", .UnitCost = "10"});
     AddLine({.ID = 3, .Voucher = 1, .Item = 3, .Qty = "5", .UnitCost = "10"});
     TQorCardDetails chosen;
     chosen.HasList = true;
-    chosen.ListIDs = QStringLiteral("1,2");
-    chosen.CountChecked = 2;
+    chosen.ListIDs = QStringLiteral("1,2,4");
+    chosen.CountChecked = 3;
 
     cnn.StartTransaction();
     {
@@ -99,15 +100,21 @@ TEST_F(QorCostClaimTest, GoodsHeldByTheTransactionAreLeftOutOfItsClaim)
         RecalcAllCosts(cnn, 1, Date(QStringLiteral("2024-03-01")), nullptr, &chosen, QString(), rcmFromBalance);
     }
     EXPECT_EQ(takeGoodsRow(1), 0u) << "held: left out";
-    EXPECT_EQ(takeGoodsRow(2), 1205u) << "the list's other good";
+    EXPECT_EQ(takeGoodsRow(2), 1205u) << "the list's good with lines";
+    EXPECT_EQ(takeGoodsRow(4), 1205u) << "the list's good without lines";
     EXPECT_EQ(takeGoodsRow(3), 0u) << "outside the list";
     cnn.Commit();
 
-    // Held goods are left out of a list only: a claim of every item writes them all; a nested
-    // guard gives back what the outer one held.
+    cnn.StartTransaction();
+    {
+        const TQorGoodsHeld held(cnn, {1});
+        RecalcCost(cnn, 1, Date(QStringLiteral("2024-03-01")), 0, 0, 1); // every item
+    }
+    EXPECT_EQ(takeGoodsRow(1), 1205u) << "every item: the held good too";
+    cnn.Commit();
+
+    // A nested guard gives back what the outer one held.
     const TQorGoodsHeld held(cnn, {1, 2});
-    EXPECT_TRUE(ClaimItemsSql(QString(), cnn).contains(QStringLiteral("END ORDER BY ID;")));
-    EXPECT_FALSE(ClaimItemsSql(QStringLiteral("1,2"), cnn).contains(QStringLiteral("UPDATE")));
     {
         const TQorGoodsHeld inner(cnn, {3});
         EXPECT_FALSE(ClaimItemsSql(QStringLiteral("1,3"), cnn).contains(QStringLiteral("UPDATE")));
