@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace {
@@ -268,12 +269,21 @@ void TfrmImportData::ShowRows(QTableWidget *AGrid, const QStringList &AHeads, co
     AGrid->setColumnCount(int(AHeads.size()));
     AGrid->setHorizontalHeaderLabels(AHeads);
     AGrid->setRowCount(int(ARows.size()));
-    // An empty cell needs no item: it shows the same, and a staged workbook of thousands of rows
-    // has many (its English names, places, notes...).
-    for (int r = 0; r < ARows.size(); ++r)
-        for (int c = 0; c < ARows.at(r).size() && c < AHeads.size(); ++c)
-            if (const QString text = ARows.at(r).at(c).toString(); !text.isEmpty())
-                AGrid->setItem(r, c, new QTableWidgetItem(text));
+    // The grid hears of its new cells once, as one block, not cell by cell: a staged workbook of
+    // thousands of rows has a hundred thousand cells, and each cell's own notice cost more than
+    // its item.
+    QAbstractItemModel *model = AGrid->model();
+    {
+        const QSignalBlocker quiet(model);
+        // An empty cell needs no item: it shows the same, and a staged workbook of thousands of
+        // rows has many (its English names, places, notes...).
+        for (int r = 0; r < ARows.size(); ++r)
+            for (int c = 0; c < ARows.at(r).size() && c < AHeads.size(); ++c)
+                if (const QString text = ARows.at(r).at(c).toString(); !text.isEmpty())
+                    AGrid->setItem(r, c, new QTableWidgetItem(text));
+    }
+    if (!ARows.isEmpty() && !AHeads.isEmpty())
+        Q_EMIT model->dataChanged(model->index(0, 0), model->index(int(ARows.size()) - 1, int(AHeads.size()) - 1));
     // The columns fit the rows on screen and the hundred after them: fitting 31 columns to the
     // thousand rows the header weighs by default cost more than staging the rows.
     AGrid->horizontalHeader()->setResizeContentsPrecision(100);

@@ -127,6 +127,30 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
                                   QStringLiteral("H05")}));
     EXPECT_EQ(f->DBAdvGrid2->item(1, englishColumn)->text(), QStringLiteral("Green tea"));
     EXPECT_EQ(f->DBAdvGrid2->item(0, englishColumn), nullptr);
+    // Each cell under its own heading, to the last row and the last column (INACTIVE, 0 for all).
+    const auto shown = [&](int ARow, const char *AHead) {
+        for (int c = 0; c < f->DBAdvGrid2->columnCount(); ++c)
+            if (f->DBAdvGrid2->horizontalHeaderItem(c)->text() == QLatin1String(AHead)) {
+                const QTableWidgetItem *cell = f->DBAdvGrid2->item(ARow, c);
+                return cell ? cell->text() : QStringLiteral("(none)");
+            }
+        return QStringLiteral("(no column)");
+    };
+    EXPECT_EQ(f->DBAdvGrid2->horizontalHeaderItem(f->DBAdvGrid2->columnCount() - 1)->text(), QStringLiteral("INACTIVE"));
+    const struct
+    {
+        int row;
+        const char *head;
+        QString text;
+    } cells[] = {{3, "NAME", QStringLiteral("Kẹo dừa")},
+                 {3, "PURCHASEUNIT", QStringLiteral("Gói")},
+                 {3, "MAKER", QStringLiteral("O'Brien\\Bến Tre")},
+                 {3, "SPECIFICATION", QStringLiteral("(none)")},
+                 {4, "NAME", QStringLiteral("Nước mắm")},
+                 {4, "PURCHASEUNIT", QStringLiteral("hộp")},
+                 {4, "INACTIVE", QStringLiteral("0")}};
+    for (const auto &cell : cells)
+        EXPECT_EQ(shown(cell.row, cell.head), cell.text) << "row " << cell.row << ", " << cell.head;
     // The cards the sheet named and the catalogs lacked, listed: no unit ("chiếc"), one group, two
     // makers, one supplier; " Hộp" and "hộp" are the catalog's "Hộp".
     EXPECT_EQ(texts(), (QStringList{QStringLiteral("Đã nạp dữ liệu thành công!\r\nĐã tạo thêm:\r\n"
