@@ -57,21 +57,21 @@ struct TStagedId
     qint64 ID = 0;
 };
 
-// The staged rows take the ID of the card their AColumn names, into each of AIdColumns: one
-// pass over the staged rows for all the values, not one a value, and no join (a join with the
+// The assignments that give the staged rows the ID of the card their AColumn names, into each of
+// AIdColumns: all the values in one CASE, not one statement a value, and no join (a join with the
 // list of values reads every staged row once a value). The values are compared in the staging
 // table's collation, as "AColumn = value" compares them; a row naming none keeps what it held.
-void setStagedIds(TQorConnection &ACnn, const QString &AColumn, const QStringList &AIdColumns, const QList<TStagedId> &AIds)
+QStringList stagedIdSets(const QString &AColumn, const QStringList &AIdColumns, const QList<TStagedId> &AIds)
 {
     if (AIds.isEmpty())
-        return;
+        return {};
     QString cases;
     for (const TStagedId &id : AIds)
         cases += QStringLiteral(" WHEN %1 THEN %2").arg(text(id.Value), QString::number(id.ID));
     QStringList sets;
     for (const QString &idColumn : AIdColumns)
         sets << QStringLiteral("%1 = CASE %2 COLLATE utf8_unicode_ci%3 ELSE %1 END").arg(idColumn, AColumn, cases);
-    ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET ") + sets.join(u','));
+    return sets;
 }
 
 QString idOrNull(qint64 AValue)
@@ -482,8 +482,9 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         staged.Add(columns, values.join(u','), sheetRow);
     }
     staged.Flush();
-    // New goods take the accounts of the chart as it is, found by their codes, not template IDs.
-    ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET ") + NewGoodsAccountsSet(ACnn));
+    // New goods take the accounts of the chart as it is, found by their codes, not template IDs;
+    // the staged rows take them with their cards' IDs below, in one pass over the rows.
+    QStringList sets{NewGoodsAccountsSet(ACnn)};
 
     // Units, groups, makers and suppliers found by name or created.
     const auto distinct = [&ACnn](const QString &ASql) {
@@ -499,7 +500,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         const QString name = cleanName(unit).isEmpty() ? QStringLiteral("chiếc") : cleanName(unit);
         units << TStagedId{unit, FindOrCreate(ACnn, ctUnit, name, QString())};
     }
-    setStagedIds(ACnn, QStringLiteral("PURCHASEUNIT"), {QStringLiteral("PURCHASEUNIT_ID"), QStringLiteral("SALEUNIT_ID")}, units);
+    sets << stagedIdSets(QStringLiteral("PURCHASEUNIT"), {QStringLiteral("PURCHASEUNIT_ID"), QStringLiteral("SALEUNIT_ID")}, units);
     const struct
     {
         TQorCardType kind;
@@ -527,8 +528,9 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
                                                      QString(), 8)));
             found << TStagedId{value, FindOrCreate(ACnn, n.kind, name, extra)};
         }
-        setStagedIds(ACnn, column, {QString::fromLatin1(n.idColumn)}, found);
+        sets << stagedIdSets(column, {QString::fromLatin1(n.idColumn)}, found);
     }
+    ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET ") + sets.join(u','));
     {
         const auto staged = ExecuteOrRaise(ACnn, QStringLiteral("select * from teminventory order by ID"));
         QStringList heads;
