@@ -110,24 +110,8 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
     ASSERT_TRUE(f->btnImport->isEnabled()) << texts().join(u'|').toStdString();
     f->chb->setChecked(false);
     ASSERT_TRUE(f->btnImportClick()) << texts().join(u'|').toStdString();
-    // The staged rows shown in the sheet's order, a cell left empty where the row has nothing.
-    QStringList codes;
-    int codeColumn = -1, englishColumn = -1;
-    for (int c = 0; c < f->DBAdvGrid2->columnCount(); ++c) {
-        const QString head = f->DBAdvGrid2->horizontalHeaderItem(c)->text();
-        codeColumn = head == QLatin1String("CODE") ? c : codeColumn;
-        englishColumn = head == QLatin1String("NAME2") ? c : englishColumn;
-    }
-    ASSERT_GE(codeColumn, 0);
-    for (int r = 0; r < f->DBAdvGrid2->rowCount(); ++r) {
-        codes << f->DBAdvGrid2->item(r, codeColumn)->text();
-        EXPECT_NE(f->DBAdvGrid2->item(r, 0), nullptr) << "the staged row's number, row " << r;
-    }
-    EXPECT_EQ(codes, (QStringList{QStringLiteral("H01"), QStringLiteral("H02"), QStringLiteral("H03"), QStringLiteral("H04"),
-                                  QStringLiteral("H05")}));
-    EXPECT_EQ(f->DBAdvGrid2->item(1, englishColumn)->text(), QStringLiteral("Green tea"));
-    EXPECT_EQ(f->DBAdvGrid2->item(0, englishColumn), nullptr);
-    // Each cell under its own heading, to the last row and the last column (INACTIVE, 0 for all).
+    // The staged rows shown in the sheet's order, each cell under its own heading to the last row
+    // and the last column (INACTIVE, 0 for all), a cell left empty where the row has nothing.
     const auto shown = [&](int ARow, const char *AHead) {
         for (int c = 0; c < f->DBAdvGrid2->columnCount(); ++c)
             if (f->DBAdvGrid2->horizontalHeaderItem(c)->text() == QLatin1String(AHead)) {
@@ -136,13 +120,22 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
             }
         return QStringLiteral("(no column)");
     };
+    QStringList codes;
+    for (int r = 0; r < f->DBAdvGrid2->rowCount(); ++r) {
+        codes << shown(r, "CODE");
+        EXPECT_NE(shown(r, "ID"), QStringLiteral("(none)")) << "the staged row's number, row " << r;
+    }
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("H01"), QStringLiteral("H02"), QStringLiteral("H03"), QStringLiteral("H04"),
+                                  QStringLiteral("H05")}));
     EXPECT_EQ(f->DBAdvGrid2->horizontalHeaderItem(f->DBAdvGrid2->columnCount() - 1)->text(), QStringLiteral("INACTIVE"));
     const struct
     {
         int row;
         const char *head;
         QString text;
-    } cells[] = {{3, "NAME", QStringLiteral("Kẹo dừa")},
+    } cells[] = {{0, "NAME2", QStringLiteral("(none)")},
+                 {1, "NAME2", QStringLiteral("Green tea")},
+                 {3, "NAME", QStringLiteral("Kẹo dừa")},
                  {3, "PURCHASEUNIT", QStringLiteral("Gói")},
                  {3, "MAKER", QStringLiteral("O'Brien\\Bến Tre")},
                  {3, "SPECIFICATION", QStringLiteral("(none)")},
