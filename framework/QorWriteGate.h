@@ -59,7 +59,7 @@ struct TQorWriteRequest
     QString IdsSql;
     // Rows of other tables the write changes.
     QList<TQorTouchedRows> Touched;
-    // Read the rows checked FOR UPDATE and their periods LOCK IN SHARE MODE: set inside the
+    // Read the rows checked and their periods FOR UPDATE: set inside the
     // write's own transaction, so that no other client changes a lock between check and write.
     bool LockRows = false;
     // Vouchers are held by their own lock and their period's.
