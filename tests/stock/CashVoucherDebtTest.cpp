@@ -147,18 +147,35 @@ protected:
         cash->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
         cash->edtRATE->setText(QString::fromLatin1(ARate));
         cash->edtRATEExit();
-        cash->grdTK->HideInplaceEdit();
-        cash->grdTK->SetCellCardDetailsID(cvAccount, 1, cash->edlACCOUNT, AAccount);
-        cash->grdTK->EditCellDone(cvAccount, 1);
+        picked(*cash, cvAccount, 1, AAccount);
         typed(*cash, cvAmount, 1, QString::fromLatin1(ADollars));
         return cash;
     }
-    static void record(TfrmReceiveDetails &AForm) { AForm.InvoiceRecord()->RecordButton()->click(); }
-    static void typed(TfrmReceiveDetails &AForm, int ACol, int ARow, const QString &AText)
+    template <class TForm>
+    static void record(TForm &AForm)
+    {
+        AForm.InvoiceRecord()->RecordButton()->click();
+    }
+    // A cell of the form's line grid typed as the user types it, or a card picked into it.
+    template <class TForm>
+    static void typed(TForm &AForm, int ACol, int ARow, const QString &AText)
     {
         AForm.grdTK->HideInplaceEdit();
         AForm.grdTK->SetCells(ACol, ARow, AText);
         AForm.grdTK->EditCellDone(ACol, ARow);
+    }
+    template <class TForm>
+    static void picked(TForm &AForm, int ACol, int ARow, qint64 AID)
+    {
+        AForm.grdTK->HideInplaceEdit();
+        AForm.grdTK->SetCellCardDetailsID(ACol, ARow, AForm.edlACCOUNT, AID);
+        AForm.grdTK->EditCellDone(ACol, ARow);
+    }
+    // The side's two dollar invoices of most cases: S1 1,000 USD at 25,000, S2 1,000 USD at 25,200.
+    void twoDollarInvoices(const Side &ASide)
+    {
+        dollarDebt(ASide, 1101, "S1", 1, ASide.receipt ? 5 : 1, 1000, 25000);
+        dollarDebt(ASide, 1102, "S2", 2, ASide.receipt ? 5 : 1, 1000, 25200);
     }
     // What the partner's debt account holds: debits less credits.
     static qint64 debtLeft(const Side &ASide)
@@ -180,9 +197,7 @@ protected:
         form->ebtCURRENCY_ID->SQLLookup()->SetID(kDollar);
         form->edtRATE->setText(QString::fromLatin1(ARate));
         form->edtRATEExit();
-        form->grdTK->HideInplaceEdit();
-        form->grdTK->SetCellCardDetailsID(spInvoice, 1, form->edlACCOUNT, AInvoice);
-        form->grdTK->EditCellDone(spInvoice, 1);
+        picked(*form, spInvoice, 1, AInvoice);
         return form;
     }
     // The dollars the payment form of the side proposes for AInvoice.
@@ -339,22 +354,17 @@ TEST_F(CashVoucherDebtTest, APaymentOverSeveralInvoicesRelievesEachAtItsOwnRate)
             SCOPED_TRACE(::testing::Message() << (receipt ? "customer" : "supplier") << " road " << int(road));
             SetUp();
             const Side side = sideOf(receipt);
-            dollarDebt(side, 1101, "S1", 1, receipt ? 5 : 1, 1000, 25000);
-            dollarDebt(side, 1102, "S2", 2, receipt ? 5 : 1, 1000, 25200);
+            twoDollarInvoices(side);
             sink.clear();
             if (road == PaymentForm) {
                 auto form = paymentForm(side, 1101, "25500");
                 EXPECT_EQ(form->Amount(spBalance, 1).ToString(), QStringLiteral("1000"));
-                form->grdTK->HideInplaceEdit();
-                form->grdTK->SetCells(spPayment, 1, QStringLiteral("1500"));
-                form->grdTK->EditCellDone(spPayment, 1);
-                form->InvoiceRecord()->RecordButton()->click();
+                typed(*form, spPayment, 1, QStringLiteral("1500"));
+                record(*form);
             } else {
                 auto cash = cashVoucher(side, "25500", side.debt, road == OneLine ? "1500" : "500");
                 if (road == TwoLines) {
-                    cash->grdTK->HideInplaceEdit();
-                    cash->grdTK->SetCellCardDetailsID(cvAccount, 2, cash->edlACCOUNT, side.debt);
-                    cash->grdTK->EditCellDone(cvAccount, 2);
+                    picked(*cash, cvAccount, 2, side.debt);
                     typed(*cash, cvAmount, 2, QStringLiteral("1000"));
                 }
                 record(*cash);
@@ -512,14 +522,11 @@ TEST_F(CashVoucherDebtTest, TheInvoiceNamedOnThePaymentFormIsRelievedFirst)
         SCOPED_TRACE(receipt ? "customer" : "supplier");
         SetUp();
         const Side side = sideOf(receipt);
-        dollarDebt(side, 1101, "S1", 1, receipt ? 5 : 1, 1000, 25000);
-        dollarDebt(side, 1102, "S2", 2, receipt ? 5 : 1, 1000, 25200);
+        twoDollarInvoices(side);
         sink.clear();
         auto form = paymentForm(side, 1102, "25500");
-        form->grdTK->HideInplaceEdit();
-        form->grdTK->SetCells(spPayment, 1, QStringLiteral("500"));
-        form->grdTK->EditCellDone(spPayment, 1);
-        form->InvoiceRecord()->RecordButton()->click();
+        typed(*form, spPayment, 1, QStringLiteral("500"));
+        record(*form);
         ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
         EXPECT_EQ(byCode(lastVoucher()), receipt ? (QStringList{QStringLiteral("111/131 12600000 12750000"),
                                                                 QStringLiteral("111/515 150000 150000")})
@@ -567,17 +574,14 @@ TEST_F(CashVoucherDebtTest, ADiscountOnTheReceiptFormRelievesItsInvoiceAtItsBook
             SCOPED_TRACE(::testing::Message() << c.name << (receipt ? ", customer" : ", supplier"));
             SetUp();
             const Side side = sideOf(receipt);
-            dollarDebt(side, 1101, "S1", 1, receipt ? 5 : 1, 1000, 25000);
-            dollarDebt(side, 1102, "S2", 2, receipt ? 5 : 1, 1000, 25200);
+            twoDollarInvoices(side);
             sink.clear();
             auto form = paymentForm(side, c.invoice, "25500");
             form->ebtAccountDiscount_ID->SQLLookup()->SetID(23);
             for (const auto &[column, text] : {std::pair{int(spPayment), c.paid}, std::pair{int(spDiscount), c.discount}}) {
-                form->grdTK->HideInplaceEdit();
-                form->grdTK->SetCells(column, 1, QString::fromLatin1(text));
-                form->grdTK->EditCellDone(column, 1);
+                typed(*form, column, 1, QString::fromLatin1(text));
             }
-            form->InvoiceRecord()->RecordButton()->click();
+            record(*form);
             ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
             const qint64 v = lastVoucher();
             EXPECT_EQ(byCode(v), receipt ? c.customer : c.supplier);
@@ -588,7 +592,7 @@ TEST_F(CashVoucherDebtTest, ADiscountOnTheReceiptFormRelievesItsInvoiceAtItsBook
             EXPECT_EQ(stored->Amount(spPayment, 1).ToString(), QString::fromLatin1(c.paid));
             EXPECT_EQ(stored->Amount(spDiscount, 1).ToString(), QString::fromLatin1(c.discount));
             stored->grdTK->SetIsDirty(true);
-            stored->InvoiceRecord()->RecordButton()->click();
+            record(*stored);
             ASSERT_TRUE(texts().isEmpty()) << texts().join(u'|').toStdString();
             EXPECT_EQ(byCode(v), receipt ? c.customer : c.supplier);
         }
@@ -607,19 +611,14 @@ TEST_F(CashVoucherDebtTest, ASecondRowMeetsWhatTheFirstLeft)
         SCOPED_TRACE(receipt ? "customer" : "supplier");
         SetUp();
         const Side side = sideOf(receipt);
-        dollarDebt(side, 1101, "S1", 1, receipt ? 5 : 1, 1000, 25000);
-        dollarDebt(side, 1102, "S2", 2, receipt ? 5 : 1, 1000, 25200);
+        twoDollarInvoices(side);
         sink.clear();
         auto form = paymentForm(side, 1101, "25500");
-        form->grdTK->HideInplaceEdit();
-        form->grdTK->SetCellCardDetailsID(spInvoice, 2, form->edlACCOUNT, 1102);
-        form->grdTK->EditCellDone(spInvoice, 2);
+        picked(*form, spInvoice, 2, 1102);
         for (const auto &[row, text] : {std::pair{1, "1500"}, std::pair{2, "600"}}) {
-            form->grdTK->HideInplaceEdit();
-            form->grdTK->SetCells(spPayment, row, QString::fromLatin1(text));
-            form->grdTK->EditCellDone(spPayment, row);
+            typed(*form, spPayment, row, QString::fromLatin1(text));
         }
-        form->InvoiceRecord()->RecordButton()->click();
+        record(*form);
         sink.clear();
         const qint64 v = lastVoucher();
         const int toward = receipt ? -1 : 1;
