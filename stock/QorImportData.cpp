@@ -570,28 +570,16 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         return true;
 
     // The opening stock of the goods that have a quantity, dated the day before the period.
-    const auto goods = ExecuteOrRaise(ACnn, QStringLiteral("SELECT ID, NAME, PURCHASEUNIT_ID, ONHAND, PURCHASEPRICE FROM "
-                                                          "tblinventory WHERE ONHAND > 0 ORDER BY ID"));
-    if (goods->Eof())
+    QSet<qint64> inserted;
+    const auto goods = ExecuteOrRaise(ACnn, QStringLiteral("SELECT ID FROM tblinventory WHERE ONHAND > 0"));
+    for (goods->First(); !goods->Eof(); goods->Next())
+        inserted.insert(goods->Fields(0).AsLargeInt());
+    if (inserted.isEmpty())
         return true;
     const qint64 store = GetSqlValue(ACnn, QStringLiteral("SELECT ID FROM tblstock ORDER BY ID LIMIT 0, 1")).toLongLong();
-    QList<TQorOpeningLine> lines;
-    for (goods->First(); !goods->Eof(); goods->Next()) {
-        TQorOpeningLine line;
-        line.Line = int(lines.size()) + 1;
-        line.Item = goods->Fields(0).AsInteger();
-        line.Name = goods->Fields(1).AsString();
-        line.Unit = goods->Fields(2).AsInteger();
-        line.Qty = TQorDecimal::FromDouble(goods->Fields(3).AsFloat());
-        line.Price = TQorDecimal::FromDouble(goods->Fields(4).AsFloat());
-        lines << line;
-    }
     // The goods with a stock are those this transaction inserted (every other good's stock was set
     // to 0 above): the cost recalculation need not claim them again.
-    QSet<qint64> inserted;
-    for (const TQorOpeningLine &line : lines)
-        inserted.insert(line.Item);
     const TQorGoodsHeld held(ACnn, inserted);
-    AVoucher = WriteOpeningStockVoucher(ACnn, CardDetails(), store, QString(), lines, &progress);
+    AVoucher = WriteOpeningStockOfGoods(ACnn, CardDetails(), store, QString());
     return true;
 }

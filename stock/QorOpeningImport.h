@@ -27,7 +27,13 @@ struct TQorOpeningLine
 
 // Writes the voucher of ALines into stock AStock (its name, when given, follows the voucher's
 // own); the form's card details decide the approval. Answers the voucher's ID.
-// AProgress, when given, shows the lines as they are written.
+// AProgress, when given, shows the lines as they are sent.
 qint64 WriteOpeningStockVoucher(TQorConnection &AConnection, const TQorCardDetails &AForm, qint64 AStock,
                                 const QString &AStockName, const QList<TQorOpeningLine> &ALines,
                                 TQorRowProgress *AProgress = nullptr);
+
+// The same voucher for every goods card with a stock on hand (ONHAND above 0), a line each in the
+// order of their IDs, at its purchase unit and price, written on the server without sending the
+// lines to the client and back.
+qint64 WriteOpeningStockOfGoods(TQorConnection &AConnection, const TQorCardDetails &AForm, qint64 AStock,
+                                const QString &AStockName);

@@ -96,7 +96,7 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
 {
     const QString injection = QStringLiteral("x\\' OR 1=1 -- ");
     const QString file = workbook(kHeads, {
-        row("H01", QStringLiteral("Bánh quy bơ"), QString(), QString(), QString(), QStringLiteral("Hoa Cau"),
+        row("H01", QStringLiteral("\u00a0Bánh quy bơ \t"), QString(), QString(), QString(), QStringLiteral("Hoa Cau"),
             QStringLiteral("Bánh kẹo"), 5000, QStringLiteral("Công ty Bánh Mới"), 10),
         row("H02", QString(), QStringLiteral("Green tea"), QStringLiteral(" Hộp"), QString(), QStringLiteral("Đồng Xanh"),
             QStringLiteral("Đồ uống"), 9000, QStringLiteral("Công ty Tâm Đạt"), 0),
@@ -187,8 +187,18 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
                          .arg(voucher))
                   .toString(),
               QStringLiteral("1:H01,2:H03,3:H04,4:H05"));
+    // 10 × 5,000 + 4 × 7,000 + 2.5 × 1,000 + 3 × 20,000 = 140,500.
     EXPECT_EQ(value(QStringLiteral("SELECT ITEMSAMOUNT FROM tblinvoiceheader WHERE ID = %1").arg(voucher)), 140500);
     EXPECT_EQ(value(QStringLiteral("SELECT SUM(AMOUNT) FROM tblstockreceive WHERE INVOICEHEADER_ID = %1").arg(voucher)), 140500);
+    // The good keeps its name as the sheet wrote it; its line names it without the blanks around.
+    EXPECT_EQ(goods("NAME", "H01"), QStringLiteral("\u00a0Bánh quy bơ \t"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', NAME, UNIT_ID = UNIT2_ID, QTY * 1e0, ACTQTY * 1e0, UNITCOST * 1e0,"
+                                    " AMOUNT2 * 1e0, DEBITACCOUNT_ID, QTY_BALANCE * 1e0, COST_BALANCE * 1e0) ORDER BY LINE SEPARATOR '|')"
+                                    " FROM tblstockreceive WHERE INVOICEHEADER_ID = %1 AND LINE IN (1, 3)")
+                         .arg(voucher))
+                  .toString(),
+              QStringLiteral("Bánh quy bơ:1:10:10:5000:50000:%1:10:5000|Kẹo dừa:1:2.5:2.5:1000:2500:%1:2.5:1000")
+                  .arg(kStockAccount));
 }
 
 // A name is matched as the sheet wrote it, whatever signs it holds: "%1" in one maker's name
@@ -329,9 +339,10 @@ TEST_F(ImportDataTest, ALongLoadShowsItsRowsMoving)
 }
 
 // With opening stock the window answers to the end: the catalogs the rows name and the staged
-// rows' grid let its events pass, and the opening voucher's lines show on the bar after the
-// rows, one step each. 600 goods, every third with a quantity: 200 lines.
-TEST_F(ImportDataTest, ALoadWithOpeningStockShowsItsLinesAndKeepsAnswering)
+// rows' grid let its events pass. The opening voucher's lines are written on the server in one
+// statement, so the bar ends full after the rows and shows no stage of its own for them. 600
+// goods, every third with a quantity: 200 lines.
+TEST_F(ImportDataTest, ALoadWithOpeningStockKeepsAnsweringAndWritesEveryLine)
 {
     QList<QVariantList> rows;
     for (int i = 1; i <= 600; ++i)
@@ -343,17 +354,19 @@ TEST_F(ImportDataTest, ALoadWithOpeningStockShowsItsLinesAndKeepsAnswering)
     f->chkCreateOpenInvoice->setChecked(true);
     qortest::ProgressLog log;
     ASSERT_TRUE(f->btnImportClick()) << texts().join(u'|').toStdString();
-    ASSERT_EQ(log.Stages.size(), 2);
+    ASSERT_EQ(log.Stages.size(), 1);
     EXPECT_EQ(log.Stages.at(0).Max, 1200);
     EXPECT_EQ(log.Stages.at(0).Highest, 1200);
-    EXPECT_EQ(log.Stages.at(1).Prefix, QStringLiteral("Đang nhập số dư đầu..."));
-    EXPECT_EQ(log.Stages.at(1).Max, 200);
-    EXPECT_TRUE(log.Stages.at(1).Rising);
-    EXPECT_GE(log.Stages.at(1).Steps, 199);
-    // 600 rows, 200 lines, and between them a unit, 7 makers, 5 groups and the grid.
-    EXPECT_GE(log.Turns, 600 + 200 + 1 + 7 + 5 + 2);
+    // 600 rows, and between them a unit, 7 makers, 5 groups and the grid.
+    EXPECT_GE(log.Turns, 600 + 1 + 7 + 5 + 2);
     EXPECT_EQ(log.Position, 0);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM tblstockreceive")).toInt(), 200);
+    // Lines 1 to 200 on goods 3, 6, ... 600 (the 200 with a quantity), 4 × 8,000 = 32,000 each:
+    // 200 × 32,000 = 6,400,000 on the voucher.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS(':', COUNT(*), MIN(LINE), MAX(LINE), SUM(r.NAME = CONCAT('Nước ngọt ', 3 * LINE)),"
+                                    " SUM(AMOUNT = 32000)) FROM tblstockreceive r"))
+                  .toString(),
+              QStringLiteral("200:1:200:200:200"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ITEMSAMOUNT * 1 FROM tblinvoiceheader")).toString(), QStringLiteral("6400000.0000"));
 }
 
 } // namespace
