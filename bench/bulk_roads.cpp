@@ -36,7 +36,9 @@ using qortest::DatabaseFixture;
 namespace {
 
 constexpr int kYesButton = 6;   // IDYES
-constexpr int kRuns = 3;
+// The server's own time for one statement swings by half from run to run here (the same insert
+// 66 to 150 ms), for the roads and their floors alike: the best of five of each is compared.
+constexpr int kRuns = 5;
 
 // The administrator signed in to company 1 and its working period, as the login does, with the
 // approval of vouchers switched on.
@@ -274,20 +276,49 @@ QString goodsWorkbook(const QTemporaryDir &AFolder, int ASize)
     return path;
 }
 
-// The import's set-based floor: the goods in one statement (the rows goodsRow makes, from the
-// server's sequence), the cards they name looked up in one statement a catalog, the opening
-// voucher and its lines in one statement each. The goods arrive in AUnit.
-QString importFloor(int ASize, int AFirstGoods, int AUnit)
+// The import's set-based floor: the same change the import makes, with no staging and no grid.
+// The sheet's values reach the server once (the goods in one statement, each naming its cards by
+// their place among the new ones), the cards they name are looked up in one statement a catalog
+// and the missing ones created in one statement a catalog, then the opening voucher and its lines
+// in one statement each. AFirstGoods: the first new good's ID.
+QString importFloor(int ASize, int AFirstGoods)
 {
-    QStringList cards;
-    for (const char *table : {"tblunit", "tblmaker", "tblinventorycat", "tblsupplier"})
-        cards << QStringLiteral("SELECT ID, NAME FROM %1 WHERE NAME IN ('Sàn 1', 'Sàn 2');").arg(QLatin1String(table));
-    return QStringLiteral("START TRANSACTION;") + cards.join(QString())
-        + QStringLiteral("INSERT INTO tblinventory (CODE, NAME, PURCHASEUNIT_ID, SALEUNIT_ID, PURCHASEPRICE, SALEPRICE,"
-                         " MIN_IN_STOCK, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, TAX_ID, COS_ID, UNIT_ID, ONHAND) SELECT"
-                         " CONCAT('HN', LPAD(seq, 6, '0')), CONCAT('Hàng nhập ', seq), %2, %2, 1000 + seq MOD 997,"
-                         " 1000 + seq MOD 997, 1, 6, 10, 5, 1, %2, IF(seq MOD 7 = 0, 0, 1 + seq MOD 13) FROM seq_1_to_%3;"
-                         "SET @s = (SELECT ID FROM tblstock ORDER BY ID LIMIT 1);INSERT INTO tblinvoiceheader"
+    QString sql = QStringLiteral("START TRANSACTION;");
+    const struct
+    {
+        const char *table, *prefix, *variable, *extra;
+    } cards[] = {{"tblunit", "Đơn vị ", "@u", ""},
+                 {"tblmaker", "Hãng ", "@m", ""},
+                 {"tblinventorycat", "Nhóm ", "@g", ""},
+                 {"tblsupplier", "Nhà cung cấp ", "@p", ", CONCAT('NCC', @n)"}};
+    for (const auto &card : cards) {
+        QStringList names, rows;
+        for (int k = 1; k <= 10; ++k) {
+            const QString name = u'\'' + QString::fromUtf8(card.prefix) + QString::number(k) + u'\'';
+            names << name;
+            rows << u'(' + name + QString::fromUtf8(card.extra).replace(QStringLiteral("@n"), QString::number(k)) + u')';
+        }
+        sql += QStringLiteral("SELECT ID, NAME FROM %1 WHERE NAME IN (%2);INSERT INTO %1 (NAME%3) VALUES %4;SET %5 = LAST_INSERT_ID() - 1;")
+                   .arg(QLatin1String(card.table), names.join(u','),
+                        *card.extra ? QStringLiteral(", CODE") : QString(), rows.join(u','), QLatin1String(card.variable));
+    }
+    QStringList goods;
+    for (int i = 1; i <= ASize; ++i) {
+        const QVariantList row = goodsRow(i);
+        const int card = i % 10 + 1;
+        goods << QStringLiteral("('%1', '%2', '', @u + %3, @u + %3, @m + %3, @g + %3, @p + %3, %4, %4, %5, %6, 6, 10, 9, 11, 5, 2)")
+                     .arg(row.at(0).toString(), row.at(1).toString())
+                     .arg(card)
+                     .arg(row.at(8).toDouble())
+                     .arg(row.at(10).toDouble())
+                     .arg(row.at(11).toDouble());
+    }
+    sql += QStringLiteral("INSERT INTO tblinventory (CODE, NAME, NAME2, PURCHASEUNIT_ID, SALEUNIT_ID, MAKER_ID, INVENTORYCAT_ID,"
+                          " SUPPLIER_ID, PURCHASEPRICE, SALEPRICE, MIN_IN_STOCK, ONHAND, PURCHASEACCOUNT_ID, COSACCOUNNT_ID,"
+                          " INCOMEACCOUNT_ID, SALERETURNACCOUNT_ID, TAX_ID, COS_ID) VALUES ")
+        + goods.join(u',') + u';';
+    return sql
+        + QStringLiteral("SET @s = (SELECT ID FROM tblstock ORDER BY ID LIMIT 1);INSERT INTO tblinvoiceheader"
                          " (NAME, CODE, BILLDATE, POSTEDDATE, DEBITACCOUNT_ID, STOCK_ID, TRANSTYPE_ID,"
                          " SCREENTYPE_ID, COMPANY_ID, PERIOD_ID, STATUS_ID) VALUES ('Tồn đầu kho', 'SAN', '2024-12-31',"
                          " '2024-12-31', 6, @s, 9, 8, 1, 1, 3); SET @v = LAST_INSERT_ID();"
@@ -298,9 +329,7 @@ QString importFloor(int ASize, int AFirstGoods, int AUnit)
                          " PURCHASEPRICE FROM tblinventory WHERE ID >= %1 AND ONHAND > 0;"
                          "UPDATE tblinvoiceheader SET ITEMSAMOUNT = (SELECT SUM(AMOUNT) FROM tblstockreceive WHERE"
                          " INVOICEHEADER_ID = @v) WHERE ID = @v;COMMIT;")
-              .arg(AFirstGoods)
-              .arg(AUnit)
-              .arg(ASize);
+              .arg(AFirstGoods);
 }
 
 Road import(BenchRun &ARun, ui::RecordingMessageSink &ASink, const QTemporaryDir &AFolder, int ASize)
@@ -345,7 +374,7 @@ Road import(BenchRun &ARun, ui::RecordingMessageSink &ASink, const QTemporaryDir
     }
     for (int run = 0; run < kRuns; ++run) {
         clear();
-        road.Floor = std::min(road.Floor, ARun.Client(importFloor(ASize, goodsBefore + 1, units)));
+        road.Floor = std::min(road.Floor, ARun.Client(importFloor(ASize, goodsBefore + 1)));
     }
     clear();
     return road;

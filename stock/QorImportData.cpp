@@ -57,21 +57,28 @@ struct TStagedId
     qint64 ID = 0;
 };
 
-// The assignments that give the staged rows the ID of the card their AColumn names, into each of
-// AIdColumns: all the values in one CASE, not one statement a value, and no join (a join with the
-// list of values reads every staged row once a value). The values are compared in the staging
-// table's collation, as "AColumn = value" compares them; a row naming none keeps what it held.
-QStringList stagedIdSets(const QString &AColumn, const QStringList &AIdColumns, const QList<TStagedId> &AIds)
+// The staged columns whose value is the ID of the card another staged column names, each as its
+// expression: all the names in one CASE, read where the rows are read (the grid, the goods'
+// insert) instead of written into every staged row first. The names are compared in the staging
+// table's collation, as "AColumn = value" compares them; a row naming none keeps what it holds.
+using TStagedIds = QHash<QString, QString>;
+
+void addStagedIds(TStagedIds &AInto, const QString &AColumn, const QStringList &AIdColumns, const QList<TStagedId> &AIds)
 {
     if (AIds.isEmpty())
-        return {};
+        return;
     QString cases;
     for (const TStagedId &id : AIds)
         cases += QStringLiteral(" WHEN %1 THEN %2").arg(text(id.Value), QString::number(id.ID));
-    QStringList sets;
     for (const QString &idColumn : AIdColumns)
-        sets << QStringLiteral("%1 = CASE %2 COLLATE utf8_unicode_ci%3 ELSE %1 END").arg(idColumn, AColumn, cases);
-    return sets;
+        AInto.insert(idColumn, QStringLiteral("CASE %2 COLLATE utf8_unicode_ci%3 ELSE %1 END").arg(idColumn, AColumn, cases));
+}
+
+// A staged column as the rows are read: its card's ID where it holds one, else itself.
+QString stagedColumn(const TStagedIds &AIds, const QString &AColumn)
+{
+    const auto id = AIds.constFind(AColumn);
+    return id == AIds.constEnd() ? AColumn : u'(' + *id + u')';
 }
 
 QString idOrNull(qint64 AValue)
@@ -437,9 +444,15 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
     // its sheet row.
     TQorInsertBatch staged(ACnn, QStringLiteral("teminventory"),
                            [](int ASheetRow, const QString &AMessage) { return SheetRowError(ASheetRow, AMessage); });
+    // New goods take the accounts of the chart as it is, found by their codes, not template IDs.
+    QStringList accountColumns, accounts;
+    for (const auto &[column, account] : NewGoodsAccounts(ACnn)) {
+        accountColumns << column;
+        accounts << account;
+    }
     const QString columns = QStringLiteral("NAME, NAME2, CODE, POSITION, PURCHASEUNIT, SALEUNIT, SPECIFICATION, MAKER, "
-                                           "INVENTORYCAT, PURCHASEPRICE, SALEPRICE, TAX_ID, COS_ID, SUPPLIER, MIN_IN_STOCK, "
-                                           "ONHAND");
+                                           "INVENTORYCAT, PURCHASEPRICE, SALEPRICE, %1, TAX_ID, COS_ID, SUPPLIER, MIN_IN_STOCK, ONHAND")
+                                .arg(accountColumns.join(QStringLiteral(", ")));
     for (int r = 0; r < rows.size(); ++r) {
         progress.Step(r + 1);
         const QVariantList &row = rows.at(r);
@@ -474,6 +487,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
                                  text(cell("NHOM")),
                                  value("DONGIA"),
                                  value("DONGIA"),
+                                 accounts.join(u','),
                                  QStringLiteral("5"),
                                  QString::number(cos),
                                  text(cell("NHACC")),
@@ -482,9 +496,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         staged.Add(columns, values.join(u','), sheetRow);
     }
     staged.Flush();
-    // New goods take the accounts of the chart as it is, found by their codes, not template IDs;
-    // the staged rows take them with their cards' IDs below, in one pass over the rows.
-    QStringList sets{NewGoodsAccountsSet(ACnn)};
+    TStagedIds ids;
 
     // Units, groups, makers and suppliers found by name or created.
     const auto distinct = [&ACnn](const QString &ASql) {
@@ -500,7 +512,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         const QString name = cleanName(unit).isEmpty() ? QStringLiteral("chiếc") : cleanName(unit);
         units << TStagedId{unit, FindOrCreate(ACnn, ctUnit, name, QString())};
     }
-    sets << stagedIdSets(QStringLiteral("PURCHASEUNIT"), {QStringLiteral("PURCHASEUNIT_ID"), QStringLiteral("SALEUNIT_ID")}, units);
+    addStagedIds(ids, QStringLiteral("PURCHASEUNIT"), {QStringLiteral("PURCHASEUNIT_ID"), QStringLiteral("SALEUNIT_ID")}, units);
     const struct
     {
         TQorCardType kind;
@@ -528,11 +540,18 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
                                                      QString(), 8)));
             found << TStagedId{value, FindOrCreate(ACnn, n.kind, name, extra)};
         }
-        sets << stagedIdSets(column, {QString::fromLatin1(n.idColumn)}, found);
+        addStagedIds(ids, column, {QString::fromLatin1(n.idColumn)}, found);
     }
-    ACnn.ExecuteDirect(QStringLiteral("UPDATE teminventory SET ") + sets.join(u','));
     {
-        const auto staged = ExecuteOrRaise(ACnn, QStringLiteral("select * from teminventory order by ID"));
+        // The staged rows with their cards' IDs, every column in the table's order.
+        QStringList columns;
+        const auto shape = ExecuteOrRaise(ACnn, QStringLiteral("SELECT * FROM teminventory LIMIT 0"));
+        for (int f = 0; f < shape->FieldCount(); ++f) {
+            const QString column = shape->Fields(f).FieldName();
+            columns << (ids.contains(column) ? stagedColumn(ids, column) + QStringLiteral(" AS ") + column : column);
+        }
+        const auto staged =
+            ExecuteOrRaise(ACnn, QStringLiteral("SELECT %1 FROM teminventory ORDER BY ID").arg(columns.join(QStringLiteral(", "))));
         QStringList heads;
         for (int f = 0; f < staged->FieldCount(); ++f)
             heads << staged->Fields(f).FieldName();
@@ -554,17 +573,17 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
     // A replaced catalog numbers its goods from 1 again, inside the transaction; the table's
     // counter follows after the commit.
     const bool renumber = chb->isChecked();
-    ACnn.ExecuteDirect(QStringLiteral(
-        "INSERT INTO tblinventory (%2NAME, NAME2, CODE, POSITION, PLACE, PURCHASEUNIT_ID, SALEUNIT_ID, SPECIFICATION, MAKER_ID,"
-        " INVENTORYCAT_ID, PURCHASEPRICE, SALEPRICE, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, TAX_ID,"
-        " SALERETURNACCOUNT_ID, COS_ID, SUPPLIER_ID, ONHAND, MIN_IN_STOCK) SELECT %3NAME, NAME2, CODE, POSITION, PLACE,"
-        " NULLIF(PURCHASEUNIT_ID, 0), NULLIF(SALEUNIT_ID, 0), SPECIFICATION, NULLIF(MAKER_ID, 0), NULLIF(INVENTORYCAT_ID, 0),"
-        " PURCHASEPRICE, SALEPRICE, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, 5, SALERETURNACCOUNT_ID, %1,"
-        " NULLIF(SUPPLIER_ID, 0), ONHAND, MIN_IN_STOCK FROM teminventory"
-        " ORDER BY ID")
-                           .arg(cos)
-                           .arg(renumber ? QStringLiteral("ID, ") : QString(),
-                                renumber ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY ID), ") : QString()));
+    const auto card = [&ids](const char *AColumn) { return stagedColumn(ids, QString::fromLatin1(AColumn)); };
+    ACnn.ExecuteDirect(
+        QStringLiteral("INSERT INTO tblinventory (%2NAME, NAME2, CODE, POSITION, PLACE, PURCHASEUNIT_ID, SALEUNIT_ID, SPECIFICATION,"
+                       " MAKER_ID, INVENTORYCAT_ID, PURCHASEPRICE, SALEPRICE, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID,"
+                       " TAX_ID, SALERETURNACCOUNT_ID, COS_ID, SUPPLIER_ID, ONHAND, MIN_IN_STOCK) SELECT %3NAME, NAME2, CODE,"
+                       " POSITION, PLACE, NULLIF(%4, 0), NULLIF(%5, 0), SPECIFICATION, NULLIF(%6, 0), NULLIF(%7, 0), PURCHASEPRICE,"
+                       " SALEPRICE, PURCHASEACCOUNT_ID, COSACCOUNNT_ID, INCOMEACCOUNT_ID, 5, SALERETURNACCOUNT_ID, %1,"
+                       " NULLIF(%8, 0), ONHAND, MIN_IN_STOCK FROM teminventory ORDER BY ID")
+            .arg(cos)
+            .arg(renumber ? QStringLiteral("ID, ") : QString(), renumber ? QStringLiteral("ROW_NUMBER() OVER (ORDER BY ID), ") : QString(),
+                 card("PURCHASEUNIT_ID"), card("SALEUNIT_ID"), card("MAKER_ID"), card("INVENTORYCAT_ID"), card("SUPPLIER_ID")));
     progress.Step(2 * int(rows.size()));
     if (!chkCreateOpenInvoice->isChecked())
         return true;

@@ -33,14 +33,22 @@ TGoodsAccounts GoodsAccounts(TQorConnection &AConnection, qint64 AItemID)
     return {row->FieldByName(QStringLiteral("STOCK")).AsInteger(), row->FieldByName(QStringLiteral("COST")).AsInteger()};
 }
 
-QString NewGoodsAccountsSet(TQorConnection &AConnection)
+QList<std::pair<QString, QString>> NewGoodsAccounts(TQorConnection &AConnection)
 {
     const std::pair<const char *, const char *> accounts[] = {
         {"PURCHASEACCOUNT_ID", "1561"}, {"COSACCOUNNT_ID", "632"}, {"INCOMEACCOUNT_ID", "5111"}, {"SALERETURNACCOUNT_ID", "531"}};
-    QStringList set;
+    QList<std::pair<QString, QString>> values;
     for (const auto &[column, code] : accounts) {
         const int id = AccountByCode(AConnection, code);
-        set << QString::fromLatin1(column) + QStringLiteral(" = ") + (id > 0 ? QString::number(id) : QStringLiteral("NULL"));
+        values.append({QString::fromLatin1(column), id > 0 ? QString::number(id) : QStringLiteral("NULL")});
     }
+    return values;
+}
+
+QString NewGoodsAccountsSet(TQorConnection &AConnection)
+{
+    QStringList set;
+    for (const auto &[column, value] : NewGoodsAccounts(AConnection))
+        set << column + QStringLiteral(" = ") + value;
     return set.join(u',');
 }

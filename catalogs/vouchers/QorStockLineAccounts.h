@@ -7,6 +7,11 @@
 
 #include "platform/core/QorError.h"
 
+#include <QList>
+#include <QString>
+
+#include <utility>
+
 // The account of the code; 0 when the chart has none.
 int AccountByCode(TQorConnection &AConnection, const char *ACode);
 // The payable account of suppliers (331), found by its code; 0 when the chart has none.
@@ -26,3 +31,5 @@ qor::Error GoodsAccountMissing(const QString &AGoods, const QString &AWhat);
 // stock 1561, cost of goods sold 632, sales 5111 and sales returns 531; NULL for a code the
 // chart lacks.
 QString NewGoodsAccountsSet(TQorConnection &AConnection);
+// The same accounts as their columns and values: the column, then the account's ID or NULL.
+QList<std::pair<QString, QString>> NewGoodsAccounts(TQorConnection &AConnection);

@@ -20,13 +20,20 @@ double timeBatchClientRun(const QString &ADatabase, const QString &ASql, const c
     options.close();
     QProcess p;
     p.setStandardOutputFile(AOutput.isEmpty() ? QProcess::nullDevice() : AOutput);
+    // A text longer than one argument may be (128 KB on Linux) goes in on the client's input.
+    const QByteArray sql = ASql.toUtf8();
+    const bool onInput = sql.size() >= 100000;
     QElapsedTimer t;
     t.start();
     p.start(QStringLiteral("mariadb"),
             QStringList{QStringLiteral("--defaults-extra-file=") + options.fileName(), QStringLiteral("--batch"),
                         QStringLiteral("--protocol=tcp"), QStringLiteral("-h"), qEnvironmentVariable("QOR_DB_HOST"),
                         QStringLiteral("-P"), qEnvironmentVariable("QOR_DB_PORT"), QStringLiteral("-D"), ADatabase}
-                + AOptions + QStringList{QStringLiteral("-e"), ASql});
+                + AOptions + (onInput ? QStringList() : QStringList{QStringLiteral("-e"), ASql}));
+    if (onInput) {
+        p.write(sql);
+        p.closeWriteChannel();
+    }
     p.waitForFinished(-1);
     const double elapsed = double(t.nsecsElapsed()) / 1e6;
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
