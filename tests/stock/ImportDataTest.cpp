@@ -141,7 +141,15 @@ TEST_F(ImportDataTest, GoodsTheirCatalogsAndTheOpeningVoucher)
                  {3, "SPECIFICATION", QStringLiteral("(none)")},
                  {4, "NAME", QStringLiteral("Nước mắm")},
                  {4, "PURCHASEUNIT", QStringLiteral("hộp")},
-                 {4, "INACTIVE", QStringLiteral("0")}};
+                 {4, "INACTIVE", QStringLiteral("0")},
+                 // The cards' IDs the staged rows resolved to: "hộp" is the catalog's "Hộp", "Hoa
+                 // Cau" its maker 501, and H03 names no maker (an empty cell).
+                 {4, "PURCHASEUNIT_ID", QString::number(kBox)},
+                 {4, "SALEUNIT_ID", QString::number(kBox)},
+                 {0, "MAKER_ID", QStringLiteral("501")},
+                 {2, "MAKER_ID", QStringLiteral("(none)")},
+                 {1, "SUPPLIER_ID", QString::number(kSupplier)},
+                 {1, "INVENTORYCAT_ID", QStringLiteral("501")}};
     for (const auto &cell : cells)
         EXPECT_EQ(shown(cell.row, cell.head), cell.text) << "row " << cell.row << ", " << cell.head;
     // The cards the sheet named and the catalogs lacked, listed: no unit ("chiếc"), one group, two
