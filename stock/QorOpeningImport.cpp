@@ -66,7 +66,7 @@ void costOpeningItems(TQorConnection &AConnection, const QSet<qint64> &AItems, c
 
 // The voucher of the lines ASource selects (LINE, ITEM_ID, NAME, LOCATION_ID, UNIT_ID, QTY, PRICE,
 // JOB_ID, PACKAGE, EXPIREDDATE), all of them written by one statement on the server: a goods
-// import of thousands of lines spent most of its time sending them one by one.
+// import of thousands of lines spent most of its time sending them to the server as texts.
 qint64 writeOpeningVoucher(TQorConnection &AConnection, const TQorCardDetails &AForm, qint64 AStock,
                            const QString &AStockName, const QString &ASource)
 {
