@@ -13,28 +13,9 @@
 // the row instead of waiting: the server gives one of them up, and it is run again.
 #include "db/QorDatabase.h"
 
-#include <QSet>
 #include <QString>
 
 // AItemIDs: a comma list of goods IDs (SqlIdList form); empty: every item.
 void ClaimItemsForCostRecalc(TQorConnection &AConnection, const QString &AItemIDs);
 // The claim's statements, for a caller that sends them together with its own; they answer no rows.
-QString ClaimItemsSql(const QString &AItemIDs, const TQorConnection &AConnection);
-
-// Goods that the connection's open transaction inserted itself: no other transaction sees them
-// before the commit, so none can recalculate them meanwhile, and the insert already holds their
-// rows and puts them in the cluster's certification. While the guard lives, the connection's
-// claims leave them out (writing thousands of new goods rows twice more gained nothing). A claim
-// of every item still writes them all. Guards may nest; each puts back what the one before held.
-class TQorGoodsHeld
-{
-public:
-    TQorGoodsHeld(const TQorConnection &AConnection, const QSet<qint64> &AItems);
-    ~TQorGoodsHeld();
-    TQorGoodsHeld(const TQorGoodsHeld &) = delete;
-    TQorGoodsHeld &operator=(const TQorGoodsHeld &) = delete;
-
-private:
-    const TQorConnection &FConnection;
-    QSet<qint64> FBefore;
-};
+QString ClaimItemsSql(const QString &AItemIDs);

@@ -196,7 +196,7 @@ bool prepareScope(TQorConnection &cnn, int periodID, const QDateTime &fromDate, 
     }
     if (scope.ItemID > 0) {
         std::unique_ptr<dac::DataSet> stocksBound;
-        scope.WideRange = itemLinesFewer(cnn, ClaimItemsSql(QString::number(scope.ItemID), cnn), readWalk, scope,
+        scope.WideRange = itemLinesFewer(cnn, ClaimItemsSql(QString::number(scope.ItemID)), readWalk, scope,
                                          stocksBoundSql, &stocksBound);
         if (stocksBound) {
             if (const QString stocks = GetUserStockIDs(cnn, CheckCompanyIn(*stocksBound)); !stocks.isEmpty())

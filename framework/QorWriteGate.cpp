@@ -293,6 +293,13 @@ TQorWriteRefused::TQorWriteRefused(const TQorWriteVerdict &AVerdict)
 {
 }
 
+void PassWriteGateWithin(TQorConnection &AConnection, TQorWriteRequest ARequest)
+{
+    ARequest.LockRows = true;
+    if (const TQorWriteVerdict verdict = CheckWrite(AConnection, ARequest); !verdict.Passed())
+        throw TQorWriteRefused(verdict);
+}
+
 bool RunGatedWrite(TQorConnection &AConnection, const TQorWriteRequest &ARequest, TQorGatePass APass,
                    const std::function<bool(const TQorWriteVerdict &)> &AWrite, TQorWriteVerdict *AVerdict)
 {

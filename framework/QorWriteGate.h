@@ -122,6 +122,11 @@ public:
     TQorWriteVerdict Verdict;
 };
 
+// Asks the gate again inside the caller's transaction, the rows read FOR UPDATE (the check a
+// write makes after its question, before it writes): a refusal raises TQorWriteRefused, and the
+// caller rolls back.
+void PassWriteGateWithin(TQorConnection &AConnection, TQorWriteRequest ARequest);
+
 // What a write needs of the gate's verdict to go ahead.
 enum class TQorGatePass {
     AllOrNothing, // every record passes

@@ -412,12 +412,8 @@ bool TfrmImport::DoRecordData()
     try {
         // Asked again inside the save's transaction, the period read FOR UPDATE: a lock set since
         // the question holds the import.
-        if (writesVouchers(*this)) {
-            TQorWriteRequest vouchers = vouchersRequest(*this);
-            vouchers.LockRows = true;
-            if (const TQorWriteVerdict verdict = CheckWrite(*Connection(), vouchers); !verdict.Passed())
-                throw TQorWriteRefused(verdict);
-        }
+        if (writesVouchers(*this))
+            PassWriteGateWithin(*Connection(), vouchersRequest(*this));
         const int inserted = DoImport();
         if (inserted <= 0) {
             RestorePeriod();

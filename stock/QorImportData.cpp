@@ -13,7 +13,6 @@
 #include "controls/QorMsgBox.h"
 #include "controls/QorSQLLookup.h"
 #include "db/QorCodes.h"
-#include "db/QorCostClaim.h"
 #include "db/QorDBUtils.h"
 #include "db/QorRights.h"
 #include "framework/QorWriteGate.h"
@@ -331,15 +330,6 @@ TQorWriteRequest deletingRequest(TQorConnection &ACnn)
     return deleting;
 }
 
-// Asked again inside the import's transaction, after its question, the rows read FOR UPDATE (the
-// goods there then, those added meanwhile too): a refusal raises, and the import rolls back.
-void passAgainWithin(TQorConnection &ACnn, TQorWriteRequest ARequest)
-{
-    ARequest.LockRows = true;
-    if (const TQorWriteVerdict verdict = CheckWrite(ACnn, ARequest); !verdict.Passed())
-        throw TQorWriteRefused(verdict);
-}
-
 } // namespace
 
 bool TfrmImportData::MayPassWriteGate(TQorConnection &ACnn)
@@ -382,11 +372,11 @@ bool TfrmImportData::btnImportClick()
     FCreated.Clear();
     try {
         cnn.StartTransaction();
-        passAgainWithin(cnn, goodsRequest(CardDetails()));
+        PassWriteGateWithin(cnn, goodsRequest(CardDetails()));
         if (chkCreateOpenInvoice->isChecked())
-            passAgainWithin(cnn, openingRequest(CardDetails()));
+            PassWriteGateWithin(cnn, openingRequest(CardDetails()));
         if (replace)
-            passAgainWithin(cnn, deletingRequest(cnn));
+            PassWriteGateWithin(cnn, deletingRequest(cnn));
         RunImport(cnn, voucher);
         cnn.Commit();
     } catch (const std::exception &error) {
@@ -440,19 +430,19 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
             if (code >= 0 && code < rows.at(r).size() && !rows.at(r).at(code).isNull())
                 codes.Add(QStringLiteral("Mã"), rows.at(r).at(code).toString(), r + 2);
     }
-    // The rows go to the staging table many to a statement; one the server refuses is named by
-    // its sheet row.
-    TQorInsertBatch staged(ACnn, QStringLiteral("teminventory"),
-                           [](int ASheetRow, const QString &AMessage) { return SheetRowError(ASheetRow, AMessage); });
     // New goods take the accounts of the chart as it is, found by their codes, not template IDs.
     QStringList accountColumns, accounts;
     for (const auto &[column, account] : NewGoodsAccounts(ACnn)) {
         accountColumns << column;
         accounts << account;
     }
-    const QString columns = QStringLiteral("NAME, NAME2, CODE, POSITION, PURCHASEUNIT, SALEUNIT, SPECIFICATION, MAKER, "
-                                           "INVENTORYCAT, PURCHASEPRICE, SALEPRICE, %1, TAX_ID, COS_ID, SUPPLIER, MIN_IN_STOCK, ONHAND")
-                                .arg(accountColumns.join(QStringLiteral(", ")));
+    // The rows go to the staging table many to a statement; one the server refuses is named by
+    // its sheet row.
+    TQorInsertBatch staged(ACnn, QStringLiteral("teminventory"),
+                           QStringLiteral("NAME, NAME2, CODE, POSITION, PURCHASEUNIT, SALEUNIT, SPECIFICATION, MAKER, INVENTORYCAT, "
+                                          "PURCHASEPRICE, SALEPRICE, %1, TAX_ID, COS_ID, SUPPLIER, MIN_IN_STOCK, ONHAND")
+                               .arg(accountColumns.join(QStringLiteral(", "))),
+                           [](int ASheetRow, const QString &AMessage) { return SheetRowError(ASheetRow, AMessage); });
     for (int r = 0; r < rows.size(); ++r) {
         progress.Step(r + 1);
         const QVariantList &row = rows.at(r);
@@ -493,7 +483,7 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
                                  text(cell("NHACC")),
                                  value("TON_AN_TOAN"),
                                  value("SODUDAU")};
-        staged.Add(columns, values.join(u','), sheetRow);
+        staged.Add(values.join(u','), sheetRow);
     }
     staged.Flush();
     TStagedIds ids;
@@ -589,16 +579,9 @@ bool TfrmImportData::RunImport(TQorConnection &ACnn, qint64 &AVoucher)
         return true;
 
     // The opening stock of the goods that have a quantity, dated the day before the period.
-    QSet<qint64> inserted;
-    const auto goods = ExecuteOrRaise(ACnn, QStringLiteral("SELECT ID FROM tblinventory WHERE ONHAND > 0"));
-    for (goods->First(); !goods->Eof(); goods->Next())
-        inserted.insert(goods->Fields(0).AsLargeInt());
-    if (inserted.isEmpty())
+    if (!GetSqlValue(ACnn, QStringLiteral("SELECT EXISTS (SELECT 1 FROM tblinventory WHERE ONHAND > 0)")).toBool())
         return true;
     const qint64 store = GetSqlValue(ACnn, QStringLiteral("SELECT ID FROM tblstock ORDER BY ID LIMIT 0, 1")).toLongLong();
-    // The goods with a stock are those this transaction inserted (every other good's stock was set
-    // to 0 above): the cost recalculation need not claim them again.
-    const TQorGoodsHeld held(ACnn, inserted);
     AVoucher = WriteOpeningStockOfGoods(ACnn, CardDetails(), store, QString());
     return true;
 }

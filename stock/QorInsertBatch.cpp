@@ -4,18 +4,19 @@
 #include "platform/dac/DbError.h"
 #include "util/SqlGuards.h"
 
-TQorInsertBatch::TQorInsertBatch(TQorConnection &AConnection, const QString &ATable, TRowError ARowError)
+TQorInsertBatch::TQorInsertBatch(TQorConnection &AConnection, const QString &ATable, const QString &AColumns,
+                                 TRowError ARowError)
     : FConnection(AConnection)
     , FTable(ATable)
+    , FColumns(AColumns)
     , FRowError(std::move(ARowError))
 {
 }
 
-void TQorInsertBatch::Add(const QString &AColumns, const QString &AValues, int AKey)
+void TQorInsertBatch::Add(const QString &AValues, int AKey)
 {
-    if (AColumns != FColumns || FRows.size() >= kRowsPerStatement)
+    if (FRows.size() >= kRowsPerStatement)
         Flush();
-    FColumns = AColumns;
     FRows << u'(' + AValues + u')';
     FKeys << AKey;
 }

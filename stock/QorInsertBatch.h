@@ -1,7 +1,7 @@
 #pragma once
 // Rows for one table written many to an INSERT, in the order they were added (their IDs follow
 // that order, as one statement a row would give them): a long import spent its time on the
-// server's round trips, one a row. A row of other columns than the one before starts a statement.
+// server's round trips, one a row.
 #include "db/QorDatabase.h"
 
 #include <QList>
@@ -17,10 +17,11 @@ public:
     // time and the first row that fails throws ARowError(its key, the server's message).
     using TRowError = std::function<QString(int AKey, const QString &AMessage)>;
 
-    TQorInsertBatch(TQorConnection &AConnection, const QString &ATable, TRowError ARowError = {});
+    // AColumns: the columns every row gives, as SQL text.
+    TQorInsertBatch(TQorConnection &AConnection, const QString &ATable, const QString &AColumns, TRowError ARowError = {});
 
-    // AValues: the row's values as SQL text, in the order of AColumns; AKey names it to ARowError.
-    void Add(const QString &AColumns, const QString &AValues, int AKey = 0);
+    // AValues: the row's values as SQL text, in the order of the columns; AKey names it to ARowError.
+    void Add(const QString &AValues, int AKey = 0);
     // Writes the rows still held; call it before reading the table.
     void Flush();
 

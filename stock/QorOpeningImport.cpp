@@ -139,18 +139,18 @@ qint64 WriteOpeningStockVoucher(TQorConnection &AConnection, const TQorCardDetai
     AConnection.ExecuteDirect(QStringLiteral("DELETE FROM temopeningline"));
     if (AProgress)
         AProgress->Restart(QStringLiteral("Đang nhập số dư đầu..."), int(ALines.size()));
-    TQorInsertBatch rows(AConnection, QStringLiteral("temopeningline"));
+    TQorInsertBatch rows(AConnection, QStringLiteral("temopeningline"),
+                         QStringLiteral("LINE, ITEM_ID, NAME, LOCATION_ID, UNIT_ID, QTY, PRICE, JOB_ID, PACKAGE, EXPIREDDATE"));
     int staged = 0;
-    const QString columns = QStringLiteral("LINE, ITEM_ID, NAME, LOCATION_ID, UNIT_ID, QTY, PRICE, JOB_ID, PACKAGE, EXPIREDDATE");
     for (const TQorOpeningLine &line : ALines) {
         if (AProgress)
             AProgress->Step(staged++);
-        rows.Add(columns, QStringList{QString::number(line.Line), QString::number(line.Item), openingQuoted(line.Name.trimmed()),
-                                      openingId(line.Location), openingId(line.Unit), line.Qty.ToString(), line.Price.ToString(),
-                                      openingId(line.Job),
-                                      line.HasBatch && !line.Batch.isEmpty() ? openingQuoted(line.Batch) : QStringLiteral("NULL"),
-                                      line.HasBatch ? DateToSqlStr(line.Expiry, true) : QStringLiteral("NULL")}
-                              .join(u','));
+        rows.Add(QStringList{QString::number(line.Line), QString::number(line.Item), openingQuoted(line.Name.trimmed()),
+                             openingId(line.Location), openingId(line.Unit), line.Qty.ToString(), line.Price.ToString(),
+                             openingId(line.Job),
+                             line.HasBatch && !line.Batch.isEmpty() ? openingQuoted(line.Batch) : QStringLiteral("NULL"),
+                             line.HasBatch ? DateToSqlStr(line.Expiry, true) : QStringLiteral("NULL")}
+                     .join(u','));
     }
     rows.Flush();
     return writeOpeningVoucher(AConnection, AForm, AStock, AStockName, QStringLiteral("SELECT * FROM temopeningline"));

@@ -1,5 +1,4 @@
 #include "db/QorCostRecalc.h"
-#include "db/QorCostClaim.h"
 
 #include "CostFixture.h"
 #include "platform/dac/DbError.h"
@@ -76,48 +75,4 @@ TEST_F(QorCostClaimTest, TheGoodsKeepWhatTheyHeld)
     RecalcCost(cnn, 1, Date(QStringLiteral("2024-03-01")), 0, 3, 0); // one item, the other pass
     cnn.Commit();
     EXPECT_EQ(onHand(), before);
-}
-
-// Goods the transaction holds already (it inserted them) are left out of its claims while the
-// guard lives: the other goods of the list are still claimed, nothing beyond the list is, and a
-// claim of every item takes them all.
-TEST_F(QorCostClaimTest, GoodsHeldByTheTransactionAreLeftOutOfItsClaim)
-{
-    // Goods 1 and 4 have no lines: only a claim takes their rows.
-    for (int item = 1; item <= 4; ++item)
-        AddItem(item, 1);
-    AddVoucher(1, QStringLiteral("2024-03-01"));
-    AddLine({.ID = 2, .Voucher = 1, .Item = 2, .Qty = "5", .UnitCost = "10"});
-    AddLine({.ID = 3, .Voucher = 1, .Item = 3, .Qty = "5", .UnitCost = "10"});
-    TQorCardDetails chosen;
-    chosen.HasList = true;
-    chosen.ListIDs = QStringLiteral("1,2,4");
-    chosen.CountChecked = 3;
-
-    cnn.StartTransaction();
-    {
-        const TQorGoodsHeld held(cnn, {1});
-        RecalcAllCosts(cnn, 1, Date(QStringLiteral("2024-03-01")), nullptr, &chosen, QString(), rcmFromBalance);
-    }
-    EXPECT_EQ(takeGoodsRow(1), 0u) << "held: left out";
-    EXPECT_EQ(takeGoodsRow(2), 1205u) << "the list's good with lines";
-    EXPECT_EQ(takeGoodsRow(4), 1205u) << "the list's good without lines";
-    EXPECT_EQ(takeGoodsRow(3), 0u) << "outside the list";
-    cnn.Commit();
-
-    cnn.StartTransaction();
-    {
-        const TQorGoodsHeld held(cnn, {1});
-        RecalcCost(cnn, 1, Date(QStringLiteral("2024-03-01")), 0, 0, 1); // every item
-    }
-    EXPECT_EQ(takeGoodsRow(1), 1205u) << "every item: the held good too";
-    cnn.Commit();
-
-    // A nested guard gives back what the outer one held.
-    const TQorGoodsHeld held(cnn, {1, 2});
-    {
-        const TQorGoodsHeld inner(cnn, {3});
-        EXPECT_FALSE(ClaimItemsSql(QStringLiteral("1,3"), cnn).contains(QStringLiteral("UPDATE")));
-    }
-    EXPECT_TRUE(ClaimItemsSql(QStringLiteral("1,3"), cnn).contains(QStringLiteral("IN (3)")));
 }
