@@ -84,17 +84,15 @@ QString OpenDebtItemsSql(const TDebtPartner &APartner)
     const QString amount = QStringLiteral("IF(%1, jd.AMOUNT, 0) - IF(%2, jd.AMOUNT, 0)").arg(sides.Raises, sides.Lowers);
     const QString moves = QStringLiteral("(%1 OR %2)").arg(sides.Raises, sides.Lowers);
     // A set-off line stands on the debt account on both sides: it moves the debt from one item
-    // to the other, raising the item it names and lowering its voucher's own (ABS -1: the other
-    // way round).
+    // to the other, raising the item it names (its item above, where raise and lower would cancel)
+    // and lowering its voucher's own (ABS -1: the other way round).
     const QString transfer = QStringLiteral("%1 AND %2 AND %3").arg(sides.Raises, sides.Lowers, named);
     const QString shift = QStringLiteral("IFNULL(jd.`ABS`, 1) * jd.AMOUNT");
     return QStringList{QStringLiteral("SELECT k.ID AS ITEM, k.RATE, k.BILLDATE, k.CODE, SUM(x.AMOUNT) AS BOOK"),
                        QStringLiteral("FROM ("),
-                       lines("tbljournaldetails", item, amount, moves),
+                       lines("tbljournaldetails", item, QStringLiteral("IF(%1, %2, %3)").arg(transfer, shift, amount), moves),
                        QStringLiteral("UNION ALL"),
                        lines("tblstockreceive", item, amount, moves),
-                       QStringLiteral("UNION ALL"),
-                       lines("tbljournaldetails", QStringLiteral("jd.INVOICEHEADER2_ID"), shift, transfer),
                        QStringLiteral("UNION ALL"),
                        lines("tbljournaldetails", own, QStringLiteral("-") + shift, transfer),
                        QStringLiteral(") x"),
