@@ -2,16 +2,15 @@
 
 #include "controls/QorDBGrid2.h"
 #include "platform/core/QorError.h"
+#include "platform/core/WholeFile.h"
 #include "platform/dac/DataSet.h"
 #include "platform/xlsx/XlsxWriter.h"
 #include "util/QorFormat.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
-#include <cstdio>
 
 namespace {
 
@@ -72,9 +71,7 @@ void ExportGridToWorkbook(TQorDBGrid &AGrid, const QString &AFileName, const QSt
     const int cols = AGrid.ColCount();
     // The workbook is written beside its place and takes its name only when whole: a stopped or
     // failed export leaves no part of a file, and an older file of that name as it was.
-    const QFileInfo target(AFileName);
-    const QString part = QStringLiteral("%1/.%2.%3.part").arg(target.absolutePath(), target.fileName(),
-                                                               QString::number(QCoreApplication::applicationPid()));
+    const QString part = qor::PartPathBeside(AFileName);
     const auto removePart = qScopeGuard([&part] { QFile::remove(part); });
     {
         xlsx::XlsxWriter writer(part);
@@ -94,6 +91,6 @@ void ExportGridToWorkbook(TQorDBGrid &AGrid, const QString &AFileName, const QSt
         }
         writer.Close();
     }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(AFileName).constData()) != 0)
+    if (!qor::TakeName(part, AFileName))
         throw qor::Error(QStringLiteral("Không ghi được tệp \"%1\".").arg(AFileName));
 }

@@ -2,8 +2,11 @@
 
 #include "platform/core/QorError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 #include <cerrno>
 #include <cstring>
@@ -122,6 +125,18 @@ QString FileErrorText(int error)
     case EIO: return QStringLiteral("lỗi đọc ghi của ổ đĩa");
     default: return QStringLiteral("lỗi hệ thống %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
     }
+}
+
+QString PartPathBeside(const QString &path)
+{
+    const QFileInfo target(path);
+    return QStringLiteral("%1/.%2.%3.part")
+        .arg(target.absolutePath(), target.fileName(), QString::number(QCoreApplication::applicationPid()));
+}
+
+bool TakeName(const QString &part, const QString &path)
+{
+    return std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 bool SyncFolder(const QString &folder)

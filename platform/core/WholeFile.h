@@ -41,6 +41,14 @@ bool WriteEvery(int fd, const QByteArray &bytes);
 // Why a file operation failed, for the user, from the error number.
 QString FileErrorText(int error);
 
+// The name a file streamed to its place is written under until it is whole: a hidden name of this
+// process's beside it (".name.pid.part"), so that a failed or stopped write leaves no part of a
+// file under the name, and an older file of the name as it was.
+QString PartPathBeside(const QString &path);
+
+// Gives the part file the name in one step; false when it cannot.
+bool TakeName(const QString &part, const QString &path);
+
 // Flushes the folder's entries (a rename or a new name) to the disk; false when it could not.
 bool SyncFolder(const QString &folder);
 

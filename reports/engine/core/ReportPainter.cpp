@@ -1,18 +1,16 @@
 #include "reports/engine/core/ReportPainter.h"
 
 #include "platform/core/QorError.h"
+#include "platform/core/WholeFile.h"
 #include "reports/engine/core/PagedOutput.h"
 #include "reports/engine/core/ParallelPdf.h"
 #include "reports/engine/core/Report.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 
-#include <cstdio>
 #include <functional>
 
 namespace rpt {
@@ -90,9 +88,7 @@ public:
         if (m_target.isEmpty())
             return;
         // The printer makes the file itself, so that it gets the permissions any new file gets.
-        const QFileInfo target(m_target);
-        m_part = QStringLiteral("%1/.%2.%3.part").arg(target.absolutePath(), target.fileName(),
-                                                                  QString::number(QCoreApplication::applicationPid()));
+        m_part = qor::PartPathBeside(m_target);
         QFile::remove(m_part);
         m_printer.setOutputFileName(m_part);
     }
@@ -115,7 +111,7 @@ public:
     {
         if (m_target.isEmpty())
             return;
-        if (std::rename(QFile::encodeName(m_part).constData(), QFile::encodeName(m_target).constData()) != 0)
+        if (!qor::TakeName(m_part, m_target))
             throw qor::Error(PdfFailed(m_target));
         m_part.clear();
     }

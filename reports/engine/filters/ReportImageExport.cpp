@@ -6,11 +6,11 @@
 #include "reports/engine/filters/ReportFilters.h"
 
 #include "platform/core/QorError.h"
+#include "platform/core/WholeFile.h"
 #include "platform/ui/MessageSink.h"
 #include "platform/win/WinMessages.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -19,7 +19,6 @@
 #include <QThreadPool>
 
 #include <cmath>
-#include <cstdio>
 #include <deque>
 #include <future>
 #include <limits>
@@ -162,9 +161,7 @@ public:
 
     void Write(const QString &path, const QByteArray &bytes)
     {
-        const QFileInfo target(path);
-        const QString part = QStringLiteral("%1/.%2.%3.part").arg(target.absolutePath(), target.fileName(),
-                                                                   QString::number(QCoreApplication::applicationPid()));
+        const QString part = qor::PartPathBeside(path);
         // A page whose name a folder holds could never take it: the export fails before any page
         // takes its name.
         if (QFileInfo(path).isDir())
@@ -183,7 +180,7 @@ public:
     void Commit()
     {
         while (!m_parts.isEmpty()) {
-            if (std::rename(QFile::encodeName(m_parts.front()).constData(), QFile::encodeName(m_targets.front()).constData()) != 0)
+            if (!qor::TakeName(m_parts.front(), m_targets.front()))
                 throw qor::Error(ExportFailed(m_targets.front()));
             m_parts.removeFirst();
             m_targets.removeFirst();
