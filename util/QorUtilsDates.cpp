@@ -167,11 +167,17 @@ QString DateTimeText(const QDateTime &value)
     const TQorFormatSettings &fs = FormatSettings();
     const bool midnight = value.time() == QTime(0, 0);
     if (value.date() == qor::kDayZero && !midnight)
-        return formatDateTime(fs.LongTimeFormat, value, fs);
+        return TimeText(value.time());
     QString text = formatDateTime(shortDatePattern(value.date(), fs), value, fs);
     if (!midnight)
-        text += u' ' + formatDateTime(fs.LongTimeFormat, value, fs);
+        text += u' ' + TimeText(value.time());
     return text;
+}
+
+QString TimeText(const QTime &value)
+{
+    const TQorFormatSettings &fs = FormatSettings();
+    return formatDateTime(fs.LongTimeFormat, QDateTime(qor::kDayZero, value), fs);
 }
 
 QDateTime StrToDateDMY(const QString &text)

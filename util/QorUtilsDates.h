@@ -14,6 +14,8 @@ QString CellDateText(const QDate &date);
 // The platform's text of a date-time: the short date, then a blank and the long time when the
 // time of day is not midnight; the time alone on the day-number zero (30 December 1899).
 QString DateTimeText(const QDateTime &value);
+// A time of day in the program's long time format, midnight too.
+QString TimeText(const QTime &value);
 
 // The date a text gives read as day, month, year ("25-12-2024"; the program's date separator
 // is read as well as "-"). Two numbers give a day of the current year; a year of one or two

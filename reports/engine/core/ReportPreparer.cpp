@@ -2,24 +2,11 @@
 // numbers, the fields of its data sets, the program's functions and the sums of its data bands.
 #include "reports/engine/core/ReportPreparer.h"
 
-#include "platform/core/CalendarDateTime.h"
 #include "platform/core/QorError.h"
 #include "reports/engine/core/ReportAddinModel.h"
 #include "util/QorUtilsDates.h"
 
 namespace rpt {
-
-namespace {
-
-// A time of day as the program shows times, in the settings' long time format: the time alone,
-// as a moment of day zero shows. Midnight keeps a millisecond, which no time format shows, so
-// that it too reads as a time and not as day zero.
-QString TimeOfDayText(const QTime &ATime)
-{
-    return DateTimeText(QDateTime(qor::kDayZero, ATime == QTime(0, 0) ? QTime(0, 0, 0, 1) : ATime));
-}
-
-} // namespace
 
 QString ReportPreparer::Key(const QString &name)
 {
@@ -50,7 +37,7 @@ QVariant ReportPreparer::Name(const QString &name, bool &found)
     case NameKind::Date:
         return QDate::currentDate();
     case NameKind::Time:
-        return TimeOfDayText(QTime::currentTime());
+        return TimeText(QTime::currentTime());
     case NameKind::Unknown:
         break;
     }

@@ -91,8 +91,6 @@ ReportPreview::ReportPreview(Report &report, const QString &title, QWidget *pare
     setWindowTitle(title.isEmpty() ? QStringLiteral("Xem trước bản in")
                                    : QStringLiteral("Xem trước bản in - %1").arg(title));
     BuildUi();
-    OnExportPdf = [this](const QString &path) { Export(*FindExportFormat(QStringLiteral("pdf")), path); };
-    OnExportXlsx = [this](const QString &path) { Export(*FindExportFormat(QStringLiteral("xlsx")), path); };
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() : QSize(1000, 780);
     resize(room.width() * 9 / 10, room.height() * 9 / 10);
@@ -124,7 +122,8 @@ void ReportPreview::BuildUi()
         ->setObjectName(QStringLiteral("actExportPdf"));
     addAction(QStringLiteral("Xuất Excel"), QKeySequence(), [this] {
         AskAndExport(QStringLiteral("Xuất ra bảng tính"), QStringLiteral("Bảng tính Excel (*.xlsx)"),
-                     QStringLiteral("xlsx"), OnExportXlsx);
+                     QStringLiteral("xlsx"),
+                     [this](const QString &path) { Export(*FindExportFormat(QStringLiteral("xlsx")), path); });
     })->setObjectName(QStringLiteral("actExportXlsx"));
     AddExportMenu(bar);
     bar->addSeparator();
@@ -371,16 +370,20 @@ void ReportPreview::reject()
     QDialog::reject();
 }
 
+void ReportPreview::ExportPdf(const QString &path)
+{
+    Export(*FindExportFormat(QStringLiteral("pdf")), path);
+}
+
 void ReportPreview::AskExportPdf()
 {
-    AskAndExport(QStringLiteral("Xuất ra tệp PDF"), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"), OnExportPdf);
+    AskAndExport(QStringLiteral("Xuất ra tệp PDF"), QStringLiteral("Tệp PDF (*.pdf)"), QStringLiteral("pdf"),
+                 [this](const QString &path) { ExportPdf(path); });
 }
 
 void ReportPreview::AskAndExport(const QString &caption, const QString &filter, const QString &suffix,
                                  const std::function<void(const QString &)> &action)
 {
-    if (!action)
-        return;
     QFileDialog dialog(this, caption, ui::SaveDialogFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);

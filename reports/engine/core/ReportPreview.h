@@ -39,11 +39,9 @@ public:
 
     // What the Print button does, set by the report module.
     std::function<void()> OnPrint;
-    // What the PDF and spreadsheet buttons do once a file is chosen: these pages exported as a
-    // long run.
-    std::function<void(const QString &path)> OnExportPdf;
-    std::function<void(const QString &path)> OnExportXlsx;
-    // The PDF button's work: asks where to save, then OnExportPdf.
+    // What the PDF button does once a file is chosen: these pages exported as a long run.
+    void ExportPdf(const QString &path);
+    // The PDF button's work: asks where to save, then ExportPdf.
     void AskExportPdf();
     // A double click on a memo of the page asks for its text there: the change reaches the print
     // and the exports of these pages, never the template. at is in report units on the paper.

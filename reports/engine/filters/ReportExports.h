@@ -20,13 +20,14 @@ struct ExportFormat
     QString suffix;
     // Writes the report to path; returns the files written (an image export writes one a page).
     std::function<QStringList(const PreparedReport &report, const QString &path, const QString &title)> write;
-    // For the formats of one file a page: write, telling progress after each page (PageProgress.h).
+    // For the formats that tell their progress as they write (the pictures and the PDF a page, the
+    // workbook by its rows): write, telling it (PageProgress.h).
     std::function<QStringList(const PreparedReport &report, const QString &path, const QString &title, const PageProgress &progress)>
         writePages;
 };
 
-// Writes the report in the format, telling progress after each page when the format writes one
-// file a page; other formats write their one file and ignore it.
+// Writes the report in the format, telling progress as it writes when the format can; other
+// formats write their one file and ignore it.
 QStringList WriteExport(const ExportFormat &format, const PreparedReport &report, const QString &path, const QString &title,
                         const PageProgress &progress);
 

@@ -45,6 +45,6 @@ QList<TCurrencyDebt> PartnerCurrencyDebts(TQorConnection &AConnection, const TCu
 // The partner a liabilities report stands for: exactly one customer or one supplier chosen.
 bool LiabilitiesPartner(const TQorReportVars &AVars, TCurrencyDebtPartner &APartner);
 
-// "Ngoại tệ: 500.00 USD = 12,600,000", one currency after another, what was paid ahead with
+// "Ngoại tệ: 500.00 USD = 12,600,000.00", one currency after another, what was paid ahead with
 // "(trả trước)" after it; empty without debts. Numbers with the user's marks.
 QString CurrencyDebtsText(const QList<TCurrencyDebt> &ADebts);

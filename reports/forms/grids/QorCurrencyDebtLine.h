@@ -16,7 +16,6 @@ public:
     // The partner's debts after APrefix; empty without a connection or debts in other currencies.
     void Show(TQorConnection *AConnection, const TCurrencyDebtPartner &APartner, const QString &APrefix = QString());
     void Clear();
-    QLabel *Label() const { return FLabel; }
 
 private:
     QLabel *FLabel;

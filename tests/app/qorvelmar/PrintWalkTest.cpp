@@ -329,8 +329,7 @@ protected:
             const QString pdf = pdfFolder().filePath(QStringLiteral("%1.pdf").arg(ACommand));
             if (auto *preview = qobject_cast<rpt::ReportPreview *>(&ADialog)) {
                 printed.pages = module->rpt.Prepared();
-                if (preview->OnExportPdf)
-                    preview->OnExportPdf(pdf);
+                preview->ExportPdf(pdf);
             } else if (auto *page = qobject_cast<QPrintPreviewDialog *>(&ADialog); page && AChart) {
                 page->printer()->setOutputFormat(QPrinter::PdfFormat);
                 page->printer()->setOutputFileName(pdf);

@@ -499,8 +499,8 @@ TEST_F(FinancialGridReports, CashBookPrintedFromItsWindowHoldsTheLinesWithoutASt
                         texts << item.text;
                 // The printed book is kept as a PDF when QOR_SHOT_DIR names a folder.
                 const QString shots = qEnvironmentVariable("QOR_SHOT_DIR");
-                if (!shots.isEmpty() && preview->OnExportPdf)
-                    preview->OnExportPdf(QDir(shots).filePath(QStringLiteral("cash-book-%1.pdf")
+                if (!shots.isEmpty())
+                    preview->ExportPdf(QDir(shots).filePath(QStringLiteral("cash-book-%1.pdf")
                                                                   .arg(c.oneStore ? QStringLiteral("one-store")
                                                                                   : QStringLiteral("every-store"))));
             }
