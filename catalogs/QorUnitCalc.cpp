@@ -12,22 +12,7 @@
 
 #include <optional>
 
-namespace {
-
 using namespace MsgType;
-
-// The rate as the user typed it, read by the number boxes' strict reader with his marks: "2,5"
-// is two and a half under a decimal comma, "1.2.3" no number at all (never 123).
-std::optional<TQorDecimal> TypedRate(const QString &AText)
-{
-    const std::optional<QString> plain = StrictTypedNumberText(AText);
-    TQorDecimal value;
-    if (!plain || !TQorDecimal::TryParse(*plain, value))
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
 
 TfrmUnitCalc::TfrmUnitCalc(QWidget *AParent)
     : TfrmDescribedCard(AParent, UnitCalcDescription())
@@ -55,7 +40,7 @@ qint64 TfrmUnitCalc::LookupID(const char *AName) const { return qMax<qint64>(0, 
 
 double TfrmUnitCalc::Rate() const
 {
-    return TypedRate(Edit("edtRATE")->text()).value_or(TQorDecimal()).ToDouble();
+    return StrictTypedDecimal(Edit("edtRATE")->text()).value_or(TQorDecimal()).ToDouble();
 }
 
 QString TfrmUnitCalc::Description(double ARate, const QString &ABaseUnit, const QString &AUnit2)
@@ -106,7 +91,7 @@ bool TfrmUnitCalc::DoCheckData()
     // A conversion of an item not stored yet goes to the item's grid as Rate() reads it, with no
     // statement to refuse it: a rate that is no number is refused here, for both.
     const QString typed = Edit("edtRATE")->text().trimmed();
-    if (!typed.isEmpty() && !TypedRate(typed)) {
+    if (!typed.isEmpty() && !StrictTypedDecimal(typed)) {
         MsgBox(RefusedNumberText(typed), kErrorIcon);
         Edit("edtRATE")->setFocus();
         return false;

@@ -225,20 +225,15 @@ QString TQorStringGrid::FloatCellText(const QString &AEditText) const
     const QString text = AEditText.trimmed();
     if (text.isEmpty())
         return text;
-    const std::optional<QString> plain = StrictTypedNumberText(text);
-    TQorDecimal value;
+    const std::optional<TQorDecimal> value = StrictTypedDecimal(text);
     // A text that is no number was refused before it got here; nothing typed is thrown away.
-    return plain && TQorDecimal::TryParse(*plain, value) ? value.ToString() : text;
+    return value ? value->ToString() : text;
 }
 
 bool TQorStringGrid::AcceptsFloatEdit(const QString &AEditText) const
 {
     const QString text = AEditText.trimmed();
-    TQorDecimal value;
-    if (text.isEmpty())
-        return true;
-    const std::optional<QString> plain = StrictTypedNumberText(text);
-    return plain && TQorDecimal::TryParse(*plain, value);
+    return text.isEmpty() || StrictTypedDecimal(text).has_value();
 }
 
 void TQorStringGrid::RefuseFloatEdit(const QString &AEditText)

@@ -729,6 +729,15 @@ std::optional<QString> StrictTypedNumberText(const QString &AText)
     return plain;
 }
 
+std::optional<TQorDecimal> StrictTypedDecimal(const QString &AText)
+{
+    const std::optional<QString> plain = StrictTypedNumberText(AText);
+    TQorDecimal value;
+    if (!plain || !TQorDecimal::TryParse(*plain, value))
+        return std::nullopt;
+    return value;
+}
+
 QString RefusedNumberText(const QString &AText)
 {
     const TQorFormatSettings &settings = TypingFormatSettings();

@@ -9,6 +9,8 @@
 //
 // e, f, g, n and m first take the value to 18 significant digits, then round half away from zero
 // at the wanted place: 0.125 with %.2f is 0.13, while 2.675 (a double just below) is 2.67.
+#include "util/QorDecimal.h"
+
 #include <QChar>
 #include <QString>
 #include <QVariant>
@@ -54,6 +56,8 @@ QString TypedNumberOf(QString APlainText);
 // plain text ("-1234.5"), or nothing for anything else ("1,5,0", "12,5%", and "1.5.0" when '.'
 // groups thousands): such a text is refused, never read as 0.
 std::optional<QString> StrictTypedNumberText(const QString &AText);
+// The same text read as an exact decimal; nothing for a text StrictTypedNumberText refuses.
+std::optional<TQorDecimal> StrictTypedDecimal(const QString &AText);
 // The message that refuses AText typed as a number.
 QString RefusedNumberText(const QString &AText);
 

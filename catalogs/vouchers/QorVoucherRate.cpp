@@ -17,11 +17,8 @@ std::optional<TQorDecimal> VoucherRateOf(const QString &AText)
 {
     // Read as every number box reads: "25.000" under the Vietnamese marks is twenty-five
     // thousand, and a text with its marks out of place ("2.50.00") is no rate at all.
-    const std::optional<QString> plain = StrictTypedNumberText(AText);
-    TQorDecimal rate;
-    if (!plain || !TQorDecimal::TryParse(*plain, rate))
-        return std::nullopt;
-    if (rate <= TQorDecimal() || rate >= TQorDecimal(kRateLimit) || rate.RawValue() % kRateStep != 0)
+    const std::optional<TQorDecimal> rate = StrictTypedDecimal(AText);
+    if (!rate || *rate <= TQorDecimal() || *rate >= TQorDecimal(kRateLimit) || rate->RawValue() % kRateStep != 0)
         return std::nullopt;
     return rate;
 }
