@@ -9,7 +9,6 @@
 #include "platform/dac/DataSet.h"
 
 #include <QApplication>
-#include <QItemSelectionModel>
 #include <QPointer>
 
 namespace {
@@ -105,16 +104,14 @@ void TfrmCoreCardList::DoCheckAll(int AColumn, int AState, int AFromRow)
     grd->BeginUpdate();
     bool toggled = false;
     bool haveToggle = false;
-    // The rows' selection follows their boxes. It is given to the view once, as runs of rows:
-    // a row at a time, each selection merges with every range before it, and a list of 5,000
-    // vouchers took seconds to check.
-    QAbstractItemModel *model = grd->View()->model();
-    QItemSelection rows;
+    // The rows' selection follows their boxes, given to the grid once as runs of rows: a list of
+    // 5,000 vouchers selected a row at a time took seconds to check.
+    QList<std::pair<int, int>> runs;
     int runStart = -1;
     int runEnd = -1;
     const auto closeRun = [&] {
         if (runStart >= 0)
-            rows.select(model->index(runStart - grd->FixedRows(), 0), model->index(runEnd - grd->FixedRows(), 0));
+            runs.append({runStart, runEnd});
         runStart = runEnd = -1;
     };
     for (int row = first; row < grd->RowCount() - grd->FixedFooters(); ++row) {
@@ -140,9 +137,7 @@ void TfrmCoreCardList::DoCheckAll(int AColumn, int AState, int AFromRow)
     }
     closeRun();
     const bool checked = AState == -1 ? toggled : AState == 1;
-    if (!rows.isEmpty())
-        grd->View()->selectionModel()->select(rows, (checked ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                                                        QItemSelectionModel::Rows);
+    grd->SetRowRunsSelect(runs, checked);
     grd->SetHeaderCheckBox(true, checked);
     grd->EndUpdate();
     grd->Repaint();

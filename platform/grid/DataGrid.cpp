@@ -447,6 +447,16 @@ void DataGrid::SetRowSelect(int row, bool selected)
                                             QItemSelectionModel::Rows);
 }
 
+void DataGrid::SetRowRunsSelect(const QList<std::pair<int, int>> &runs, bool selected)
+{
+    QItemSelection rows;
+    for (const auto &[first, last] : runs)
+        rows.select(m_model->index(first - FixedRows(), 0), m_model->index(last - FixedRows(), 0));
+    if (!rows.isEmpty())
+        m_view->selectionModel()->select(rows, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                                   QItemSelectionModel::Rows);
+}
+
 void DataGrid::ClearRowSelect()
 {
     m_view->selectionModel()->clearSelection();

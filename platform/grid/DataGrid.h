@@ -155,6 +155,9 @@ public:
     void SetRowSelectMode(bool on);
     bool RowSelect(int row) const;
     void SetRowSelect(int row, bool selected);
+    // Runs of rows (first and last grid row of each) selected or not at once: row by row, each
+    // selection merges with every range before it, and thousands of rows take seconds.
+    void SetRowRunsSelect(const QList<std::pair<int, int>> &runs, bool selected);
     void ClearRowSelect();
     int SelectedRowCount() const;
     QList<int> SelectedRows() const;             // grid rows in the order they were selected
